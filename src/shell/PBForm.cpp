@@ -1,0 +1,385 @@
+#include "shell/PBForm.h"
+
+#include "shell/BallShape.h"
+#include "shell/ClickableImage.h"
+#include "shell/DatabaseGuard.h"
+#include "shell/LoadedWindows.h"
+#include "shell/ProgressLabel.h"
+#include "stats/DateText.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <chrono>
+
+namespace pbz {
+
+namespace {
+
+template <class W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// The client area the controls are laid out in, in twips.
+constexpr int ClientWidth = 8655;
+constexpr int ClientHeight = 6300;
+constexpr int StatusBarHeight = 315;
+constexpr int Panel1Width = 3000;
+constexpr int Panel3Width = 3000;
+
+} // namespace
+
+PBForm::PBForm(const Services &services, DrawingStore store, QWidget *parent)
+    : QMainWindow(parent)
+    , m_services(services)
+    , m_store(std::move(store))
+{
+    setObjectName(QStringLiteral("PBForm"));
+    m_tw = Twips{static_cast<double>(logicalDpiX())};
+    setWindowTitle(QStringLiteral("PowerBall"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildControls();
+    buildMenus();
+    buildStatusBar();
+    setFixedSize(sizeHint());
+}
+
+PBForm::~PBForm() = default;
+
+void PBForm::buildControls()
+{
+    const Twips &tw = m_tw;
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(tw(ClientWidth), tw(ClientHeight));
+    setCentralWidget(client);
+
+    Image1 = named(new ClickableImage(client), "Image1");
+    Image1->setGeometry(tw.rect(180, 360, 1800, 390));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/images/banner.png")));
+    Image1->setScaledContents(true);
+    Image1->setToolTip(QStringLiteral("Click here to visit the Powerball home page"));
+    Image1->setAccessibleName(QStringLiteral("Powerball home page"));
+
+    Label7 = named(new QLabel(QStringLiteral("Top PowerBall Numbers Picked"), client), "Label7");
+    Label7->setGeometry(tw.rect(2460, 360, 5475, 375));
+    Label7->setFont(DesignFont("Arial", 14.25, true));
+    Label7->setAlignment(Qt::AlignCenter);
+
+    static constexpr int ballLeft[6] = {2880, 3660, 4440, 5220, 6000, 7020};
+    static constexpr int labelLeft[6] = {3000, 3780, 4560, 5340, 6120, 7140};
+    for (int k = 0; k < 6; ++k) {
+        const bool power = k == 5;
+        Shape1[k] = new BallShape(power ? QColor(Qt::red) : QColor(),
+                                  power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1), client);
+        Shape1[k]->setObjectName(QStringLiteral("Shape1_%1").arg(k));
+        Shape1[k]->setGeometry(tw.rect(ballLeft[k], 1140, 735, 675));
+    }
+    for (int k = 0; k < 6; ++k) {
+        const bool power = k == 5;
+        Label1[k] = new QLabel(client);
+        Label1[k]->setObjectName(QStringLiteral("Label1_%1").arg(k));
+        Label1[k]->setGeometry(tw.rect(labelLeft[k], 1260, 495, 435));
+        Label1[k]->setFont(DesignFont("MS Sans Serif", 18, true));
+        Label1[k]->setAlignment(Qt::AlignCenter);
+        Label1[k]->setAttribute(Qt::WA_TranslucentBackground);
+        QPalette pal = Label1[k]->palette();
+        pal.setColor(QPalette::WindowText, power ? QColor(Qt::white) : QColor(0, 0, 128));
+        Label1[k]->setPalette(pal);
+        Label1[k]->setAccessibleDescription(power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1));
+    }
+    Label2 = named(new QLabel(QStringLiteral("PB"), client), "Label2");
+    Label2->setGeometry(tw.rect(7200, 1860, 435, 375));
+    Label2->setFont(DesignFont("Verdana", 14.25));
+    Label2->setAlignment(Qt::AlignCenter);
+    {
+        QPalette pal = Label2->palette();
+        pal.setColor(QPalette::WindowText, Qt::red);
+        Label2->setPalette(pal);
+    }
+
+    Label8 = named(new QLabel(QStringLiteral("Click Load History to get started"), client), "Label8");
+    Label8->setGeometry(tw.rect(2820, 2400, 4695, 375));
+    Label8->setFont(DesignFont("Arial", 12, true));
+    Label8->setAlignment(Qt::AlignCenter);
+
+    auto makeList = [&](const char *name, QRect geometry) {
+        auto *list = named(new QTreeWidget(client), name);
+        list->setGeometry(geometry);
+        list->setRootIsDecorated(false);
+        list->setUniformRowHeights(true);
+        list->setAllColumnsShowFocus(true);
+        list->setToolTip(QStringLiteral("DoubleClick a number for more details"));
+        list->header()->setSectionsMovable(false);
+        return list;
+    };
+    ListView1 = makeList("ListView1", tw.rect(2160, 2940, 2955, 1815));
+    ListView1->setAccessibleName(QStringLiteral("White balls"));
+    ListView2 = makeList("ListView2", tw.rect(5400, 2940, 3015, 1815));
+    ListView2->setAccessibleName(QStringLiteral("Powerballs"));
+
+    auto makeFrame = [&](const char *name, const char *caption, QRect geometry) {
+        auto *frame = named(new QGroupBox(QString::fromLatin1(caption), client), name);
+        frame->setGeometry(geometry);
+        frame->setFont(DesignFont("Arial", 9));
+        return frame;
+    };
+    auto makeButton = [&](const char *name, const char *caption, QRect geometry, const QFont &f, const char *tip) {
+        auto *button = named(new QPushButton(QString::fromLatin1(caption), client), name);
+        button->setGeometry(geometry);
+        button->setFont(f);
+        button->setAutoDefault(false);
+        if (tip)
+            button->setToolTip(QString::fromLatin1(tip));
+        return button;
+    };
+    const QFont tahoma = DesignFont("Tahoma", 8.25);
+    const QFont sansSerif = DesignFont("MS Sans Serif", 8.25);
+
+    Frame1 = makeFrame("Frame1", "PB Simulator", tw.rect(360, 1080, 1395, 2115));
+    Command1 = makeButton("Command1", "Start", tw.rect(480, 1440, 1095, 375), tahoma, "Start New Drawing Simulations");
+    Quit = makeButton("Quit", "Stop", tw.rect(480, 2040, 1095, 375), tahoma, "Stop PowerBall Drawing Simulations");
+    Continue = makeButton("Continue", "Continue", tw.rect(480, 2640, 1095, 375), tahoma, "Pick up where you left off");
+    Frame2 = makeFrame("Frame2", "Generate Pick", tw.rect(360, 3480, 1395, 1515));
+    QuickPick = makeButton("QuickPick", "Quick Pick", tw.rect(480, 3900, 1095, 375), tahoma, "Generate a QuickPick");
+    SuperPick = makeButton("SuperPick", "Super Picks", tw.rect(480, 4500, 1095, 375), tahoma, "Generate a SuperPick");
+    History = makeButton("History", "Load History", tw.rect(3000, 4920, 1215, 375), sansSerif, "Load Previous Winners");
+    Overdue = makeButton("Overdue", "Overdue", tw.rect(4560, 4920, 1215, 375), sansSerif,
+                         "View Numbers that haven't been picked in a while");
+    Command2 = makeButton("Command2", "Exit", tw.rect(6120, 4920, 1215, 375), sansSerif, nullptr);
+    Frame3 = makeFrame("Frame3", "Add New Data", tw.rect(360, 5340, 1455, 855));
+    EnterResults = makeButton("EnterResults", "Enter Results", tw.rect(480, 5640, 1215, 375), tahoma,
+                              "Enter new drawing results into the database");
+
+    // The frames only group the buttons to the eye; the buttons lie over them.
+    for (QPushButton *b : {Command1, Quit, Continue, QuickPick, SuperPick, EnterResults})
+        b->raise();
+    Quit->setEnabled(false);
+    Continue->setEnabled(false);
+    SuperPick->setEnabled(false);
+
+    Games = named(new ProgressLabel(client), "Games");
+    Games->setGeometry(tw.rect(4020, 5700, 3075, 255));
+    Games->setFont(DesignFont("Arial", 9.75, true));
+    Games->setText(QStringLiteral("History Games:"));
+
+    connect(History, &QPushButton::clicked, this, &PBForm::History_Click);
+    connect(Command2, &QPushButton::clicked, this, &PBForm::Exit_Click);
+
+    // SuperPick is the window's cancel button: Esc presses it while it is enabled.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, SuperPick, &QPushButton::click);
+}
+
+void PBForm::buildMenus()
+{
+    mnuFile = menuBar()->addMenu(QStringLiteral("File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFPrint = mnuFile->addAction(QStringLiteral("Print Winning Number Summary"));
+    mnuFPrint->setObjectName(QStringLiteral("mnuFPrint"));
+    mnuFPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuFExit = mnuFile->addAction(QStringLiteral("Exit"));
+    mnuFExit->setObjectName(QStringLiteral("mnuFExit"));
+    mnuFExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(mnuFExit, &QAction::triggered, this, &PBForm::Exit_Click);
+
+    mnuSearch = menuBar()->addMenu(QStringLiteral("Search"));
+    mnuSearch->setObjectName(QStringLiteral("mnuSearch"));
+    mnuByDate = mnuSearch->addAction(QStringLiteral("Get results for a specific date"));
+    mnuByDate->setObjectName(QStringLiteral("mnuByDate"));
+    mnuByDate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHPB = mnuHelp->addAction(QStringLiteral("Powerball Zentrope Help"));
+    mnuHPB->setObjectName(QStringLiteral("mnuHPB"));
+    mnuHPB->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuHAbout = mnuHelp->addAction(QStringLiteral("About the Powerball Zentrope"));
+    mnuHAbout->setObjectName(QStringLiteral("mnuHAbout"));
+    mnuHAbout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+}
+
+void PBForm::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(m_tw(StatusBarHeight));
+    static const char *const texts[3] = {"First Game in History:", "", "Last Game in History:"};
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new QLabel(QString::fromLatin1(texts[i]), bar);
+        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        StatusBar1Panels[i] = panel;
+        bar->addWidget(panel);
+    }
+    StatusBar1Panels[0]->setFixedWidth(m_tw(Panel1Width));
+    StatusBar1Panels[2]->setFixedWidth(m_tw(Panel3Width));
+    layOutStatusBar();
+}
+
+void PBForm::layOutStatusBar()
+{
+    // The middle panel takes what is left, 40 twips short of the bar's right end.
+    const int barWidth = m_tw(ClientWidth);
+    const int width = barWidth - (StatusBar1Panels[0]->width() + StatusBar1Panels[2]->width()) - m_tw(40);
+    StatusBar1Panels[1]->setFixedWidth(qMax(0, width));
+}
+
+void PBForm::SetUpRankingLists()
+{
+    const double w = 2955; // the width of ListView1 sizes the columns of both lists
+    struct Column {
+        const char *caption;
+        double divisor;
+        Qt::Alignment align;
+    };
+    const Column white[3] = {{"Number", 3.7, Qt::AlignLeft}, {"Won", 3.8, Qt::AlignHCenter}, {"Last Date", 2.8, Qt::AlignLeft}};
+    const Column power[3] = {{"Powerball", 3.3, Qt::AlignLeft}, {"Won", 4.3, Qt::AlignHCenter}, {"Last Date", 2.7, Qt::AlignLeft}};
+    auto setUp = [&](QTreeWidget *list, const Column(&columns)[3]) {
+        list->setColumnCount(3);
+        QStringList captions;
+        for (const Column &c : columns)
+            captions << QString::fromLatin1(c.caption);
+        list->setHeaderLabels(captions);
+        for (int i = 0; i < 3; ++i) {
+            list->setColumnWidth(i, m_tw(w / columns[i].divisor));
+            list->headerItem()->setTextAlignment(i, columns[i].align | Qt::AlignVCenter);
+        }
+    };
+    setUp(ListView1, white);
+    setUp(ListView2, power);
+}
+
+void PBForm::Form_Load()
+{
+    if (m_loaded) {
+        show();
+        return;
+    }
+    m_loaded = true;
+    LoadedWindows::add(this);
+    m_state.SimStopRequested = false;
+    m_state.SimLimitReached = false;
+    Command1->setEnabled(false);
+    Overdue->setEnabled(false);
+    QuickPick->setEnabled(false);
+    mnuFPrint->setEnabled(false);
+    SetUpRankingLists();
+    layOutStatusBar();
+    const quint64 seed = m_services.randomSeed.value_or(static_cast<quint64>(
+        std::chrono::system_clock::now().time_since_epoch().count()));
+    m_random.reseed(seed);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    show();
+    activateWindow();
+    History->setFocus();
+}
+
+void PBForm::History_Click()
+{
+    if (NeedsScan(m_state)) {
+        if (!EnsureDatabase(m_store, *m_services.messages, this))
+            return;
+        const ScanResult result = ScanHistory(m_state, m_store, m_services.clock->today(), m_random);
+        if (!result.ok) {
+            m_services.messages->tell(this, result.error, MessageBoxes::Icon::Warning);
+            return;
+        }
+        updateStatusBar();
+        ShowHistoryView();
+        if (result.skipped > 0) {
+            m_services.messages->tell(
+                this,
+                QStringLiteral("%1 %2 left out because a date or a ball number is empty or out of range. "
+                               "The first one is %3.")
+                    .arg(result.skipped)
+                    .arg(result.skipped == 1 ? QStringLiteral("drawing was") : QStringLiteral("drawings were"),
+                         result.firstSkipped),
+                MessageBoxes::Icon::Warning);
+        }
+        return;
+    }
+    ShowHistoryView();
+}
+
+void PBForm::updateStatusBar()
+{
+    StatusBar1Panels[0]->setText(QStringLiteral("First Game in History: ") + StatusBarDateText(m_state.FirstGameDate) +
+                                 QLatin1Char(' '));
+    StatusBar1Panels[2]->setText(QStringLiteral("Last Game in History: ") + StatusBarDateText(m_state.LastGameDate) +
+                                 QLatin1Char(' '));
+    layOutStatusBar();
+}
+
+void PBForm::ShowHistoryView()
+{
+    Games->setText(HistoryGamesCaption(m_state));
+    RenderView(BuildHistoryView(m_state));
+    // A run in progress keeps Start disabled: no second loop inside the first.
+    Command1->setEnabled(!m_state.SimActive);
+    QuickPick->setEnabled(true);
+    Overdue->setEnabled(true);
+    setWindowTitle(HistoryWindowCaption(m_state));
+    History->setText(QStringLiteral("Show History"));
+    History->setEnabled(false);
+    SuperPick->setEnabled(true);
+    mnuFPrint->setEnabled(true);
+    m_state.HistoryStale = false;
+    m_state.HistoryLoaded = true;
+}
+
+void PBForm::RenderView(const RankingView &view)
+{
+    Label7->setText(view.title);
+    Label8->setText(view.listTitle);
+    for (int k = 0; k < 6; ++k)
+        Label1[k]->setText(view.ballRow[k]);
+    FillList(ListView1, view.whiteRows);
+    FillList(ListView2, view.powerRows);
+}
+
+void PBForm::FillList(QTreeWidget *list, const QVector<RankingRow> &rows)
+{
+    list->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const RankingRow &row : rows) {
+        auto *item = new QTreeWidgetItem(QStringList{row.number, row.won, row.lastDate});
+        item->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
+        items.push_back(item);
+    }
+    list->addTopLevelItems(items);
+}
+
+void PBForm::Exit_Click()
+{
+    m_unloading = true;
+    LoadedWindows::closeAll(this);
+    close();
+    QCoreApplication::exit(0);
+}
+
+void PBForm::closeEvent(QCloseEvent *event)
+{
+    m_unloading = true;
+    LoadedWindows::closeAll(this);
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace pbz

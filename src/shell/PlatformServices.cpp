@@ -1,0 +1,44 @@
+#include "shell/PlatformServices.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace pbz {
+
+QDate SystemClock::today() const
+{
+    return QDate::currentDate();
+}
+
+void QtMessageBoxes::tell(QWidget *parent, const QString &text, Icon icon)
+{
+    QMessageBox box(icon == Icon::Information ? QMessageBox::Information
+                    : icon == Icon::Warning   ? QMessageBox::Warning
+                                              : QMessageBox::NoIcon,
+                    ProgramTitle(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool QtMessageBoxes::ask(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool DesktopBrowser::open(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+QStringList QtFileDialogs::openFiles(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, QString(), filter);
+}
+
+QString QtFileDialogs::saveFile(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
+} // namespace pbz

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shell/Services.h"
+
+#include <QElapsedTimer>
+
+namespace pbz {
+
+// The real services of the desktop.
+
+class SystemClock : public Clock {
+public:
+    SystemClock() { m_monotonic.start(); }
+    QDate today() const override;
+    qint64 monotonicMs() const override { return m_monotonic.elapsed(); }
+
+private:
+    QElapsedTimer m_monotonic;
+};
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    void tell(QWidget *parent, const QString &text, Icon icon = Icon::None) override;
+    bool ask(QWidget *parent, const QString &text) override;
+};
+
+// The user's default browser through the desktop (xdg-open).
+class DesktopBrowser : public Browser {
+public:
+    bool open(const QUrl &url) override;
+};
+
+class QtFileDialogs : public FileDialogs {
+public:
+    QStringList openFiles(QWidget *parent, const QString &caption, const QString &filter) override;
+    QString saveFile(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter) override;
+};
+
+} // namespace pbz

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+namespace pbz {
+
+// A one-line label for text that may change thousands of times a second. setText()
+// stores the text at once (text() is always exact) and repaints at most once per
+// frame interval; the last text is always painted.
+class ProgressLabel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgressLabel(QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    const QString &text() const { return m_text; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void repaintNow();
+
+    QString m_text;
+    QElapsedTimer m_sinceRepaint;
+    QTimer m_pending;
+};
+
+} // namespace pbz

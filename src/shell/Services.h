@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtGlobal>
+#include <optional>
+
+class QWidget;
+
+namespace pbz {
+
+// The program's title: every message box carries it as its caption.
+inline QString ProgramTitle() { return QStringLiteral("PowerBall Zentrope"); }
+
+// Today's date and a monotonic clock (for pauses; unaffected by midnight).
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDate today() const = 0;
+    virtual qint64 monotonicMs() const = 0;
+};
+
+// Plays a wave file to its end. Every failure is silent and costs no more than the
+// sound would have.
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    virtual void playSync(const QString &fileName) = 0;
+};
+
+// The program's message boxes, captioned with ProgramTitle().
+class MessageBoxes {
+public:
+    enum class Icon { None, Information, Warning };
+    virtual ~MessageBoxes() = default;
+    // One OK button.
+    virtual void tell(QWidget *parent, const QString &text, Icon icon = Icon::None) = 0;
+    // Yes and No; true on Yes.
+    virtual bool ask(QWidget *parent, const QString &text) = 0;
+};
+
+// Opens an address or a local file in the user's web browser; false when none started.
+class Browser {
+public:
+    virtual ~Browser() = default;
+    virtual bool open(const QUrl &url) = 0;
+};
+
+// File choosers for the commands that read or write a file the user names.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // Empty when cancelled.
+    virtual QStringList openFiles(QWidget *parent, const QString &caption, const QString &filter) = 0;
+    virtual QString saveFile(QWidget *parent, const QString &caption, const QString &suggested,
+                             const QString &filter) = 0;
+};
+
+class SummaryPrinter;
+
+// Everything a window needs from the platform, handed in by main() or by a test.
+// Pointers are not owned.
+struct Services {
+    Clock *clock = nullptr;
+    SoundPlayer *sound = nullptr;
+    MessageBoxes *messages = nullptr;
+    Browser *browser = nullptr;
+    FileDialogs *files = nullptr;
+    SummaryPrinter *printer = nullptr;
+    // The seed of the one random generator; unset: seeded from the clock at load.
+    std::optional<quint64> randomSeed;
+};
+
+} // namespace pbz

@@ -1,0 +1,48 @@
+#include "stats/DateText.h"
+
+#include <QRegularExpression>
+
+namespace pbz {
+
+QString ShortDateFormat(const QLocale &locale)
+{
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("M/d/yyyy");
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    // Widen a two-digit year to four digits; leave a four-digit one alone.
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    format.replace(twoDigitYear, QStringLiteral("yyyy"));
+    return format;
+}
+
+QString ShortDateText(const QDate &date, const QLocale &locale)
+{
+    return locale.toString(date, ShortDateFormat(locale));
+}
+
+QString FormatLastDrawn(const QDate &date, const QLocale &locale)
+{
+    if (date <= NeverCutoff())
+        return QStringLiteral("Never");
+    return ShortDateText(date, locale);
+}
+
+QString StatusBarDateText(const QDate &date)
+{
+    return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString GroupedCount(qint64 value, const QLocale &locale)
+{
+    const QString digits = QString::number(value < 0 ? -value : value);
+    const QString separator = locale.language() == QLocale::C ? QStringLiteral(",") : locale.groupSeparator();
+    QString out;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += separator;
+        out += digits[i];
+    }
+    return value < 0 ? QStringLiteral("-") + out : out;
+}
+
+} // namespace pbz

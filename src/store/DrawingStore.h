@@ -1,0 +1,82 @@
+#pragma once
+
+#include "store/Drawing.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace pbz {
+
+// A row as stored. A value that is missing (NULL), not a whole number, or a date that
+// cannot be read is std::nullopt; the scan decides what to do with such a row.
+struct StoredRow {
+    std::optional<QDate> gameDate;
+    std::array<std::optional<int>, 6> balls; // Ball1..Ball5, PowerBall
+};
+
+// Result of a look-up by date: the six ball values as text (white balls first).
+struct LookupResult {
+    enum class Status { Found, NotFound, Failed };
+    Status status = Status::NotFound;
+    std::array<QString, 6> balls;
+    QString error; // set when status is Failed
+
+    bool found() const { return status == Status::Found; }
+};
+
+// The drawing database: an SQLite file with one table GameData(GameDate TEXT as
+// YYYY-MM-DD, Ball1..Ball5, PowerBall INTEGER), and its backup copy beside it.
+// Every operation opens its own connection for its length; no operation ever creates
+// the file except create(). Failures return false (or Status::Failed) and set an error
+// text that names the file and the reason.
+class DrawingStore {
+public:
+    static constexpr const char *DefaultFileName = "Powerball.db";
+
+    // path: the database file; the backup is the same name with ".bak" in its folder.
+    explicit DrawingStore(QString path = QString::fromLatin1(DefaultFileName));
+
+    const QString &path() const { return m_path; }
+    QString backupPath() const;
+    bool exists() const;
+
+    // Creates a new database file holding the given drawings. Fails, writing nothing,
+    // when the file already exists or cannot be written.
+    bool create(const QVector<Drawing> &drawings, QString *error) const;
+
+    // Checks that the file opens as a drawing database with the table GameData.
+    bool checkReadable(QString *error) const;
+
+    // Visits every row in the engine's order. Returns false (having visited nothing)
+    // when the file is missing or not a readable drawing database.
+    bool ScanDrawings(const std::function<void(const StoredRow &)> &visitor, QString *error) const;
+
+    // Copies the file to the backup and appends one row, inside one write transaction:
+    // the backup equals the database as it was just before this append. The copy goes
+    // to a temporary file renamed over the backup, so a failed copy keeps the previous
+    // backup whole and appends nothing.
+    bool AppendDrawing(const Drawing &drawing, QString *error) const;
+
+    // Appends many drawings in one transaction after one backup copy (see AppendDrawing).
+    bool AppendDrawings(const QVector<Drawing> &drawings, QString *error) const;
+
+    // Every stored drawing with valid values, oldest first (rows in engine order
+    // among equal dates).
+    bool ReadAll(QVector<Drawing> *drawings, QString *error) const;
+
+    // The first row (engine order) with this GameDate.
+    LookupResult FindDrawingOnDate(const QDate &date) const;
+
+    // As FindDrawingOnDate, for a date written as text in the given QDate format. Text
+    // that is no date in that format ("Never", "") is NotFound; it never reaches SQL.
+    LookupResult FetchDrawingByDateText(const QString &text, const QString &dateFormat) const;
+
+private:
+    QString m_path;
+};
+
+} // namespace pbz

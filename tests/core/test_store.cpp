@@ -1,0 +1,196 @@
+#include "fakes/TestDatabase.h"
+#include "store/DrawingCsv.h"
+#include "store/DrawingStore.h"
+
+#include <QFile>
+#include <QFileDevice>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+using namespace pbz;
+using namespace pbz::testing;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int rowCount(const DrawingStore &store)
+{
+    int n = 0;
+    store.ScanDrawings([&](const StoredRow &) { ++n; }, nullptr);
+    return n;
+}
+
+const Drawing Sep6 = MakeDrawing(QDate(2003, 9, 6), {5, 12, 23, 34, 45}, 7);
+const Drawing Sep10 = MakeDrawing(QDate(2003, 9, 10), {1, 2, 3, 4, 5}, 42);
+
+} // namespace
+
+TEST(DrawingStore, EmptyTableVisitsNothingAndFindsNothing)
+{
+    TestDatabase db;
+    EXPECT_EQ(rowCount(db.store), 0);
+    EXPECT_EQ(db.store.FindDrawingOnDate(QDate(2003, 9, 6)).status, LookupResult::Status::NotFound);
+}
+
+TEST(DrawingStore, LookupsReturnTheFirstOfTwoRowsOnOneDate)
+{
+    const Drawing second = MakeDrawing(Sep6.gameDate, {9, 8, 7, 6, 5}, 4);
+    TestDatabase db({Sep10, Sep6, second});
+    const LookupResult found = db.store.FindDrawingOnDate(Sep6.gameDate);
+    ASSERT_TRUE(found.found());
+    EXPECT_EQ(found.balls, (std::array<QString, 6>{"5", "12", "23", "34", "45", "7"}));
+
+    const LookupResult byText = db.store.FetchDrawingByDateText(QStringLiteral("9/6/2003"), QStringLiteral("M/d/yyyy"));
+    ASSERT_TRUE(byText.found());
+    EXPECT_EQ(byText.balls, found.balls);
+}
+
+TEST(DrawingStore, TextThatNamesNoDrawingIsNotFound)
+{
+    TestDatabase db({Sep6});
+    for (const char *text : {"Never", "", "12/30/1899", "9/7/2003", "9/6/2003' OR 1=1 --", "#9/6/2003#"}) {
+        const LookupResult r = db.store.FetchDrawingByDateText(QString::fromLatin1(text), QStringLiteral("M/d/yyyy"));
+        EXPECT_EQ(r.status, LookupResult::Status::NotFound) << text;
+    }
+    EXPECT_EQ(rowCount(db.store), 1);
+}
+
+TEST(DrawingStore, AppendKeepsTheDatabaseBeforeItAsBackup)
+{
+    TestDatabase db({Sep6});
+    const QByteArray before = fileBytes(db.store.path());
+    QString error;
+    ASSERT_TRUE(db.store.AppendDrawing(Sep10, &error)) << error.toStdString();
+    EXPECT_EQ(fileBytes(db.store.backupPath()), before);
+    EXPECT_EQ(rowCount(db.store), 2);
+    EXPECT_TRUE(db.store.FindDrawingOnDate(Sep10.gameDate).found());
+
+    // The next append replaces the backup with the database holding both.
+    const QByteArray afterFirst = fileBytes(db.store.path());
+    ASSERT_TRUE(db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error));
+    EXPECT_EQ(fileBytes(db.store.backupPath()), afterFirst);
+}
+
+TEST(DrawingStore, MissingFileIsReportedAndNeverCreated)
+{
+    TestDatabase db({}, false);
+    QString error;
+    EXPECT_FALSE(db.store.ScanDrawings([](const StoredRow &) {}, &error));
+    EXPECT_TRUE(error.contains("Powerball.db")) << error.toStdString();
+    EXPECT_FALSE(db.store.AppendDrawing(Sep6, &error));
+    EXPECT_EQ(db.store.FindDrawingOnDate(Sep6.gameDate).status, LookupResult::Status::Failed);
+    EXPECT_FALSE(db.store.exists());
+    EXPECT_FALSE(QFile::exists(db.store.backupPath()));
+}
+
+TEST(DrawingStore, DamagedFilesAreReportedAndLeftAlone)
+{
+    struct Case {
+        const char *name;
+        QByteArray content;
+        const char *reasonPart;
+    };
+    const Case cases[] = {
+        {"text file", "this is not a database\n", "not a readable drawing database"},
+        {"empty file", "", "no table GameData"},
+    };
+    for (const Case &c : cases) {
+        TestDatabase db({}, false);
+        QFile f(db.store.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        QString error;
+        EXPECT_FALSE(db.store.ScanDrawings([](const StoredRow &) {}, &error)) << c.name;
+        EXPECT_TRUE(error.contains(c.reasonPart)) << c.name << ": " << error.toStdString();
+        EXPECT_FALSE(db.store.AppendDrawing(Sep6, &error)) << c.name;
+        EXPECT_EQ(fileBytes(db.store.path()), c.content) << c.name;
+        EXPECT_FALSE(QFile::exists(db.store.backupPath())) << c.name;
+    }
+}
+
+TEST(DrawingStore, FailedBackupAppendsNothingAndKeepsThePreviousBackup)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root: folder permissions are not enforced";
+    TestDatabase db({Sep6});
+    ASSERT_TRUE(db.store.AppendDrawing(Sep10, nullptr));
+    const QByteArray previousBackup = fileBytes(db.store.backupPath());
+    const QByteArray before = fileBytes(db.store.path());
+
+    QFile::setPermissions(db.dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QString error;
+    const bool appended = db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error);
+    QFile::setPermissions(db.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_FALSE(appended);
+    EXPECT_TRUE(error.contains("Powerball.bak")) << error.toStdString();
+    EXPECT_EQ(fileBytes(db.store.path()), before);
+    EXPECT_EQ(fileBytes(db.store.backupPath()), previousBackup);
+}
+
+TEST(DrawingStore, BackupThatCannotBeReplacedAppendsNothing)
+{
+    // A folder in the way of the backup fails the copy for any user, root included.
+    TestDatabase db({Sep6});
+    ASSERT_TRUE(QDir(db.dir.path()).mkdir(QStringLiteral("Powerball.bak")));
+    const QByteArray before = fileBytes(db.store.path());
+    QString error;
+    EXPECT_FALSE(db.store.AppendDrawing(Sep10, &error));
+    EXPECT_TRUE(error.contains("Powerball.bak")) << error.toStdString();
+    EXPECT_EQ(fileBytes(db.store.path()), before);
+    EXPECT_EQ(rowCount(db.store), 1);
+}
+
+TEST(DrawingStore, ReadOnlyDatabaseAppendsNothing)
+{
+    TestDatabase db({Sep6});
+    const QByteArray before = fileBytes(db.store.path());
+    QFile::setPermissions(db.store.path(), QFileDevice::ReadOwner);
+    QString error;
+    const bool appended = db.store.AppendDrawing(Sep10, &error);
+    QFile::setPermissions(db.store.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (geteuid() == 0 && appended)
+        GTEST_SKIP() << "running as root: file modes are not enforced";
+    EXPECT_FALSE(appended);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(fileBytes(db.store.path()), before);
+}
+
+TEST(DrawingStore, LockedDatabaseAppendsNothingAndKeepsTheBackup)
+{
+    TestDatabase db({Sep6});
+    ASSERT_TRUE(db.store.AppendDrawing(Sep10, nullptr));
+    const QByteArray previousBackup = fileBytes(db.store.backupPath());
+    const QByteArray before = fileBytes(db.store.path());
+
+    SQLite::Database other(QFile::encodeName(db.store.path()).toStdString(), SQLite::OPEN_READWRITE);
+    other.exec("BEGIN EXCLUSIVE");
+    QString error;
+    EXPECT_FALSE(db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error));
+    other.exec("ROLLBACK");
+
+    EXPECT_TRUE(error.contains("locked")) << error.toStdString();
+    EXPECT_EQ(fileBytes(db.store.path()), before);
+    EXPECT_EQ(fileBytes(db.store.backupPath()), previousBackup);
+}
+
+TEST(DrawingStore, BundledHistoryIsTheRealDrawings)
+{
+    const QVector<Drawing> history = BundledHistory();
+    ASSERT_EQ(history.size(), 817);
+    EXPECT_EQ(history.front(), MakeDrawing(QDate(1997, 11, 1), {37, 28, 33, 22, 25}, 20));
+    EXPECT_EQ(history.back().gameDate, QDate(2005, 8, 27));
+
+    TestDatabase db(history);
+    EXPECT_EQ(rowCount(db.store), 817);
+    QVector<Drawing> read;
+    ASSERT_TRUE(db.store.ReadAll(&read, nullptr));
+    EXPECT_EQ(read, history);
+}

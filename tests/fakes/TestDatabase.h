@@ -1,0 +1,39 @@
+#pragma once
+
+#include "store/Drawing.h"
+#include "store/DrawingStore.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QVector>
+
+namespace pbz::testing {
+
+// Shorthand for a drawing in tests: Drawing(d(2003, 9, 6), {5, 12, 23, 34, 45}, 7).
+inline Drawing MakeDrawing(const QDate &date, std::array<int, 5> whites, int power)
+{
+    Drawing d;
+    d.gameDate = date;
+    d.whites = whites;
+    d.powerBall = power;
+    return d;
+}
+
+// A temporary folder holding a drawing database made from the given drawings.
+struct TestDatabase {
+    QTemporaryDir dir;
+    DrawingStore store;
+
+    explicit TestDatabase(const QVector<Drawing> &drawings = {}, bool create = true)
+        : store(dir.filePath(QStringLiteral("Powerball.db")))
+    {
+        if (create)
+            store.create(drawings, nullptr);
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
+
+// Runs raw SQL on a database file (to plant rows the program itself would never write).
+void ExecSql(const QString &dbPath, const QString &sql);
+
+} // namespace pbz::testing

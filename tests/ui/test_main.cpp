@@ -1,0 +1,15 @@
+#include <QApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+// Window tests run under a QApplication, offscreen unless a platform is set, with the
+// US English locale so date and number texts are fixed.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,227 @@
+#include "fakes/FakeServices.h"
+#include "fakes/TestDatabase.h"
+#include "shell/LoadedWindows.h"
+#include "shell/PBForm.h"
+#include "shell/ProgressLabel.h"
+#include "shell/frmSplash1.h"
+#include "store/DrawingCsv.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pbz;
+using namespace pbz::testing;
+
+namespace {
+
+struct MainWindowFixture : ::testing::Test {
+    FakeServices fakes;
+    TestDatabase db{BundledHistory()};
+    std::unique_ptr<PBForm> form;
+
+    void SetUp() override
+    {
+        fakes.clock.todayValue = QDate(2005, 9, 1);
+        form = std::make_unique<PBForm>(fakes.services(), db.store);
+        form->Form_Load();
+    }
+    void TearDown() override { form.reset(); }
+
+    QStringList enabledCommands() const
+    {
+        QStringList out;
+        for (QPushButton *b : {form->Command1, form->Quit, form->Continue, form->QuickPick, form->SuperPick,
+                               form->History, form->Overdue, form->Command2, form->EnterResults})
+            if (b->isEnabled())
+                out << b->objectName();
+        if (form->mnuFPrint->isEnabled())
+            out << "mnuFPrint";
+        return out;
+    }
+    QString cell(QTreeWidget *list, int row, int column) const { return list->topLevelItem(row)->text(column); }
+};
+
+} // namespace
+
+TEST_F(MainWindowFixture, LoadSetsTheInitialCommandStatesAndFocus)
+{
+    EXPECT_EQ(enabledCommands(), (QStringList{"History", "Command2", "EnterResults"}));
+    EXPECT_TRUE(form->mnuFExit->isEnabled() && form->mnuByDate->isEnabled() && form->mnuHPB->isEnabled() &&
+                form->mnuHAbout->isEnabled());
+    EXPECT_EQ(form->focusWidget(), form->History);
+    EXPECT_EQ(form->windowTitle(), "PowerBall");
+    EXPECT_EQ(form->ListView1->headerItem()->text(0), "Number");
+    EXPECT_EQ(form->ListView2->headerItem()->text(0), "Powerball");
+    EXPECT_EQ(form->ListView2->headerItem()->text(2), "Last Date");
+    EXPECT_EQ(form->mnuFPrint->shortcut(), QKeySequence("Ctrl+P"));
+    EXPECT_EQ(form->mnuHPB->shortcut(), QKeySequence("F1"));
+
+    // The middle panel is 40 twips short of the space between the other two.
+    const auto &panels = form->StatusBar1Panels;
+    const int barWidth = form->centralWidget()->width();
+    EXPECT_EQ(panels[1]->width(), barWidth - panels[0]->width() - panels[2]->width() - form->twips()(40));
+
+    // Esc does nothing before the first history load.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QSignalSpy superPick(form->SuperPick, &QPushButton::clicked);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(superPick.count(), 0);
+}
+
+TEST_F(MainWindowFixture, LoadHistoryShowsTheRankingAndEnablesTheCommands)
+{
+    QTest::mouseClick(form->History, Qt::LeftButton);
+
+    EXPECT_EQ(enabledCommands(),
+              (QStringList{"Command1", "QuickPick", "SuperPick", "Overdue", "Command2", "EnterResults", "mnuFPrint"}));
+    EXPECT_EQ(form->History->text(), "Show History");
+    EXPECT_EQ(form->Games->text(), "History Games: 817");
+    EXPECT_EQ(form->windowTitle(), "PowerBall - Results thru 8/27/2005");
+    EXPECT_EQ(form->StatusBar1Panels[0]->text(), "First Game in History: 11/1/1997 ");
+    EXPECT_EQ(form->StatusBar1Panels[2]->text(), "Last Game in History: 8/27/2005 ");
+    EXPECT_EQ(form->Label7->text(), "Top Previous PowerBall Winners");
+    ASSERT_EQ(form->ListView1->topLevelItemCount(), 53);
+    ASSERT_EQ(form->ListView2->topLevelItemCount(), 42);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(form->Label1[k]->text(), cell(form->ListView1, k, 0));
+    EXPECT_EQ(form->Label1[5]->text(), cell(form->ListView2, 0, 0));
+    EXPECT_GE(cell(form->ListView1, 0, 1).toInt(), cell(form->ListView1, 52, 1).toInt());
+    // White balls 50 to 53 were first drawn in October 2002; none reads "Never".
+    EXPECT_TRUE(form->ListView1->findItems("Never", Qt::MatchExactly, 2).isEmpty());
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+
+    // Esc presses Super Picks once it is enabled.
+    QSignalSpy superPick(form->SuperPick, &QPushButton::clicked);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(superPick.count(), 1);
+}
+
+TEST_F(MainWindowFixture, ShowHistoryRescansOnlyAfterAnAppend)
+{
+    form->History_Click();
+    QStringList order;
+    for (int i = 0; i < 53; ++i)
+        order << cell(form->ListView1, i, 0);
+    const QString panel1 = form->StatusBar1Panels[0]->text();
+
+    // Without an append the database is not read: a row planted behind the program's
+    // back is not seen, and the order among equal counts stays.
+    ExecSql(db.store.path(), "INSERT INTO GameData VALUES ('1990-01-03', 1, 2, 3, 4, 5, 6)");
+    form->History->setEnabled(true);
+    form->History_Click();
+    EXPECT_EQ(form->Games->text(), "History Games: 817");
+    EXPECT_EQ(form->StatusBar1Panels[0]->text(), panel1);
+    for (int i = 0; i < 53; ++i)
+        EXPECT_EQ(cell(form->ListView1, i, 0), order[i]);
+
+    form->state().HistoryStale = true;
+    form->History_Click();
+    EXPECT_EQ(form->Games->text(), "History Games: 818");
+    EXPECT_EQ(form->StatusBar1Panels[0]->text(), "First Game in History: 1/3/1990 ");
+    EXPECT_FALSE(form->state().HistoryStale);
+}
+
+TEST_F(MainWindowFixture, SkippedRowsAreReportedOnce)
+{
+    ExecSql(db.store.path(), "INSERT INTO GameData VALUES ('2005-08-31', 60, 2, 3, 4, 5, 6);"
+                             "INSERT INTO GameData VALUES ('2005-09-03', 1, 2, 3, 4, 5, NULL)");
+    form->History_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_EQ(fakes.messages.shown[0].text, "2 drawings were left out because a date or a ball number is empty or "
+                                            "out of range. The first one is 8/31/2005: 60-2-3-4-5-6.");
+    EXPECT_EQ(form->Games->text(), "History Games: 817");
+}
+
+TEST(MainWindow, MissingDatabaseIsCreatedOnlyWhenTheUserSaysYes)
+{
+    FakeServices fakes;
+    TestDatabase db({}, false);
+    PBForm form(fakes.services(), db.store);
+    form.Form_Load();
+
+    fakes.messages.answers = {false};
+    form.History_Click();
+    EXPECT_FALSE(db.store.exists());
+    ASSERT_EQ(fakes.messages.shown.size(), 2);
+    EXPECT_TRUE(fakes.messages.shown[0].question);
+    EXPECT_TRUE(fakes.messages.shown[0].text.contains("\"Powerball.db\" was not found"));
+    EXPECT_EQ(fakes.messages.shown[1].text, "No drawing database was created; nothing was changed.");
+    EXPECT_EQ(form.History->text(), "Load History");
+    EXPECT_FALSE(form.Command1->isEnabled());
+
+    fakes.messages.answers = {true};
+    form.History_Click();
+    EXPECT_TRUE(db.store.exists());
+    EXPECT_EQ(form.Games->text(), "History Games: 817");
+}
+
+TEST(MainWindow, DamagedDatabaseGetsAMessageAndNothingChanges)
+{
+    FakeServices fakes;
+    TestDatabase db({}, false);
+    {
+        QFile f(db.store.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("garbage garbage garbage");
+    }
+    PBForm form(fakes.services(), db.store);
+    form.Form_Load();
+    form.History_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_TRUE(fakes.messages.shown[0].text.contains("Powerball.db")) << fakes.messages.shown[0].text.toStdString();
+    EXPECT_EQ(form.History->text(), "Load History");
+    EXPECT_TRUE(form.History->isEnabled());
+    EXPECT_EQ(form.ListView1->topLevelItemCount(), 0);
+}
+
+TEST(MainWindow, EmptyTableShowsZerosAndNever)
+{
+    FakeServices fakes;
+    fakes.clock.todayValue = QDate(2005, 9, 1);
+    TestDatabase db;
+    PBForm form(fakes.services(), db.store);
+    form.Form_Load();
+    form.History_Click();
+    EXPECT_EQ(form.Games->text(), "History Games: 0");
+    EXPECT_EQ(form.StatusBar1Panels[0]->text(), "First Game in History: 9/1/2005 ");
+    EXPECT_EQ(form.StatusBar1Panels[2]->text(), "Last Game in History: 12/30/1899 ");
+    for (int i = 0; i < 53; ++i) {
+        EXPECT_EQ(form.ListView1->topLevelItem(i)->text(1), "0");
+        EXPECT_EQ(form.ListView1->topLevelItem(i)->text(2), "Never");
+    }
+}
+
+TEST(Splash, ShowsTheVersionAndEndsOnTimerKeyOrClick)
+{
+    enum class Trigger { Timer, Key, ShiftKey, FrameClick };
+    for (Trigger trigger : {Trigger::Timer, Trigger::Key, Trigger::ShiftKey, Trigger::FrameClick}) {
+        frmSplash1 splash(trigger == Trigger::Timer ? 30 : 60000);
+        QSignalSpy finished(&splash, &frmSplash1::finished);
+        splash.show();
+        EXPECT_EQ(splash.lblVersion->text(), "Version 2.3");
+        switch (trigger) {
+        case Trigger::Timer:
+            EXPECT_TRUE(finished.wait(2000));
+            break;
+        case Trigger::Key:
+            QTest::keyClick(&splash, Qt::Key_Space);
+            break;
+        case Trigger::ShiftKey:
+            QTest::keyClick(&splash, Qt::Key_Shift);
+            EXPECT_EQ(finished.count(), 0);
+            QTest::keyClick(&splash, Qt::Key_Escape);
+            break;
+        case Trigger::FrameClick:
+            QTest::mouseClick(splash.Frame1, Qt::LeftButton);
+            break;
+        }
+        EXPECT_EQ(finished.count(), 1);
+        EXPECT_TRUE(splash.isHidden());
+        EXPECT_FALSE(splash.Timer1->isActive()); // the timer never fires afterwards
+    }
+}
