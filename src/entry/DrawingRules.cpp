@@ -34,7 +34,8 @@ QString DrawingProblem(const Drawing &drawing, const QDate &today)
     case DateVerdict::Future:
         return QStringLiteral("the date %1 is later than today").arg(drawing.gameDate.toString(Qt::ISODate));
     case DateVerdict::NotDrawingDay:
-        return QStringLiteral("the date %1 is not a Wednesday or a Saturday").arg(drawing.gameDate.toString(Qt::ISODate));
+        return QStringLiteral("the date %1 is not a Wednesday or a Saturday")
+            .arg(drawing.gameDate.toString(Qt::ISODate));
     case DateVerdict::Accepted:
         break;
     }

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QScreen>
@@ -21,8 +22,7 @@ namespace pbz {
 
 namespace {
 
-template <class W>
-W *named(W *widget, const char *name)
+template <class W> W *named(W *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -32,8 +32,8 @@ W *named(W *widget, const char *name)
 constexpr int ClientWidth = 8655;
 constexpr int ClientHeight = 6300;
 constexpr int StatusBarHeight = 315;
-constexpr int Panel1Width = 3000;
-constexpr int Panel3Width = 3000;
+constexpr int Panel1Width = 3300;
+constexpr int Panel3Width = 3300;
 
 } // namespace
 
@@ -80,8 +80,9 @@ void PBForm::buildControls()
     static constexpr int labelLeft[6] = {3000, 3780, 4560, 5340, 6120, 7140};
     for (int k = 0; k < 6; ++k) {
         const bool power = k == 5;
-        Shape1[k] = new BallShape(power ? QColor(Qt::red) : QColor(),
-                                  power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1), client);
+        Shape1[k] =
+            new BallShape(power ? QColor(Qt::red) : QColor(),
+                          power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1), client);
         Shape1[k]->setObjectName(QStringLiteral("Shape1_%1").arg(k));
         Shape1[k]->setGeometry(tw.rect(ballLeft[k], 1140, 735, 675));
     }
@@ -96,7 +97,8 @@ void PBForm::buildControls()
         QPalette pal = Label1[k]->palette();
         pal.setColor(QPalette::WindowText, power ? QColor(Qt::white) : QColor(0, 0, 128));
         Label1[k]->setPalette(pal);
-        Label1[k]->setAccessibleDescription(power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1));
+        Label1[k]->setAccessibleDescription(power ? QStringLiteral("Powerball")
+                                                  : QStringLiteral("White ball %1").arg(k + 1));
     }
     Label2 = named(new QLabel(QStringLiteral("PB"), client), "Label2");
     Label2->setGeometry(tw.rect(7200, 1860, 435, 375));
@@ -216,24 +218,39 @@ void PBForm::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(m_tw(StatusBarHeight));
+    // The three panels sit side by side with no gaps, as one widget across the bar.
+    auto *panels = new QWidget(bar);
+    auto *row = new QHBoxLayout(panels);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
     static const char *const texts[3] = {"First Game in History:", "", "Last Game in History:"};
     for (int i = 0; i < 3; ++i) {
-        auto *panel = new QLabel(QString::fromLatin1(texts[i]), bar);
+        auto *panel = new QLabel(QString::fromLatin1(texts[i]), panels);
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         StatusBar1Panels[i] = panel;
-        bar->addWidget(panel);
+        row->addWidget(panel);
     }
+    row->addStretch(1);
+    bar->addWidget(panels, 1);
+    panels->installEventFilter(this);
     StatusBar1Panels[0]->setFixedWidth(m_tw(Panel1Width));
     StatusBar1Panels[2]->setFixedWidth(m_tw(Panel3Width));
     layOutStatusBar();
 }
 
+bool PBForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == StatusBar1Panels[1]->parentWidget())
+        layOutStatusBar();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void PBForm::layOutStatusBar()
 {
     // The middle panel takes what is left, 40 twips short of the bar's right end.
-    const int barWidth = m_tw(ClientWidth);
+    const int barWidth = StatusBar1Panels[1]->parentWidget()->width();
     const int width = barWidth - (StatusBar1Panels[0]->width() + StatusBar1Panels[2]->width()) - m_tw(40);
     StatusBar1Panels[1]->setFixedWidth(qMax(0, width));
 }
@@ -246,8 +263,10 @@ void PBForm::SetUpRankingLists()
         double divisor;
         Qt::Alignment align;
     };
-    const Column white[3] = {{"Number", 3.7, Qt::AlignLeft}, {"Won", 3.8, Qt::AlignHCenter}, {"Last Date", 2.8, Qt::AlignLeft}};
-    const Column power[3] = {{"Powerball", 3.3, Qt::AlignLeft}, {"Won", 4.3, Qt::AlignHCenter}, {"Last Date", 2.7, Qt::AlignLeft}};
+    const Column white[3] = {
+        {"Number", 3.7, Qt::AlignLeft}, {"Won", 3.8, Qt::AlignHCenter}, {"Last Date", 2.8, Qt::AlignLeft}};
+    const Column power[3] = {
+        {"Powerball", 3.3, Qt::AlignLeft}, {"Won", 4.3, Qt::AlignHCenter}, {"Last Date", 2.7, Qt::AlignLeft}};
     auto setUp = [&](QTreeWidget *list, const Column(&columns)[3]) {
         list->setColumnCount(3);
         QStringList captions;
@@ -279,8 +298,8 @@ void PBForm::Form_Load()
     mnuFPrint->setEnabled(false);
     SetUpRankingLists();
     layOutStatusBar();
-    const quint64 seed = m_services.randomSeed.value_or(static_cast<quint64>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    const quint64 seed = m_services.randomSeed.value_or(
+        static_cast<quint64>(std::chrono::system_clock::now().time_since_epoch().count()));
     m_random.reseed(seed);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -371,7 +390,6 @@ void PBForm::Exit_Click()
     m_unloading = true;
     LoadedWindows::closeAll(this);
     close();
-    QCoreApplication::exit(0);
 }
 
 void PBForm::closeEvent(QCloseEvent *event)
@@ -379,7 +397,7 @@ void PBForm::closeEvent(QCloseEvent *event)
     m_unloading = true;
     LoadedWindows::closeAll(this);
     event->accept();
-    QCoreApplication::quit();
+    emit programEnded();
 }
 
 } // namespace pbz

@@ -87,8 +87,13 @@ public:
     QAction *mnuHPB = nullptr;
     QAction *mnuHAbout = nullptr;
 
+signals:
+    // The main window was closed (close box, Exit): the program must end.
+    void programEnded();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();

@@ -36,7 +36,8 @@ QStringList QtFileDialogs::openFiles(QWidget *parent, const QString &caption, co
     return QFileDialog::getOpenFileNames(parent, caption, QString(), filter);
 }
 
-QString QtFileDialogs::saveFile(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter)
+QString QtFileDialogs::saveFile(QWidget *parent, const QString &caption, const QString &suggested,
+                                const QString &filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
 }

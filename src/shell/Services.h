@@ -12,7 +12,10 @@ class QWidget;
 namespace pbz {
 
 // The program's title: every message box carries it as its caption.
-inline QString ProgramTitle() { return QStringLiteral("PowerBall Zentrope"); }
+inline QString ProgramTitle()
+{
+    return QStringLiteral("PowerBall Zentrope");
+}
 
 // Today's date and a monotonic clock (for pauses; unaffected by midnight).
 class Clock {

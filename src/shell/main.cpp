@@ -30,6 +30,7 @@ int main(int argc, char *argv[])
     QObject::connect(&splash, &frmSplash1::finished, [&] {
         if (!mainWindow) {
             mainWindow = std::make_unique<PBForm>(services, DrawingStore());
+            QObject::connect(mainWindow.get(), &PBForm::programEnded, &app, [] { QCoreApplication::exit(0); });
             mainWindow->Form_Load();
         }
     });

@@ -7,10 +7,16 @@
 namespace pbz {
 
 // The zero of the date type: a date never set or erased.
-inline QDate ZeroDate() { return QDate(1899, 12, 30); }
+inline QDate ZeroDate()
+{
+    return QDate(1899, 12, 30);
+}
 
 // Numbers last drawn on or before this day read "Never" in the ranking lists.
-inline QDate NeverCutoff() { return QDate(1996, 9, 5); }
+inline QDate NeverCutoff()
+{
+    return QDate(1996, 9, 5);
+}
 
 // The user's short date format with a four-digit year (M/d/yyyy for US English and for
 // the C locale). Dates written with it are read back with the same format.

@@ -124,8 +124,8 @@ ScanResult ScanHistory(AnalysisState &state, const DrawingStore &store, const QD
 
     // Counts are 16-bit; every tally is at most the number of drawings.
     if (games > std::numeric_limits<qint16>::max()) {
-        result.error = QStringLiteral("The drawing database holds %1 drawings; at most 32,767 can be counted.")
-                           .arg(games);
+        result.error =
+            QStringLiteral("The drawing database holds %1 drawings; at most 32,767 can be counted.").arg(games);
         return result;
     }
     next.HistoryGameCount = static_cast<qint16>(games);
@@ -138,9 +138,11 @@ ScanResult ScanHistory(AnalysisState &state, const DrawingStore &store, const QD
     RankByCount(1, PowerBallCount, next.PowerByCount, random);
 
     for (int n = 1; n <= WhiteBallCount; ++n)
-        next.WhiteByDate[n] = DateRank{static_cast<qint16>(n), next.WhiteTallies[n].Count, next.WhiteTallies[n].LastDrawn};
+        next.WhiteByDate[n] =
+            DateRank{static_cast<qint16>(n), next.WhiteTallies[n].Count, next.WhiteTallies[n].LastDrawn};
     for (int n = 1; n <= PowerBallCount; ++n)
-        next.PowerByDate[n] = DateRank{static_cast<qint16>(n), next.PowerTallies[n].Count, next.PowerTallies[n].LastDrawn};
+        next.PowerByDate[n] =
+            DateRank{static_cast<qint16>(n), next.PowerTallies[n].Count, next.PowerTallies[n].LastDrawn};
     SortByLastDrawn(next.WhiteByDate, WhiteBallCount);
     SortByLastDrawn(next.PowerByDate, PowerBallCount);
 

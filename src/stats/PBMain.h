@@ -17,8 +17,7 @@ constexpr int WhiteBallCount = 53;
 constexpr int PowerBallCount = 42;
 
 // Tables are indexed from 1, as ball numbers are; element 0 is never used.
-template <class T, int N>
-using Table = std::array<T, N + 1>;
+template <class T, int N> using Table = std::array<T, N + 1>;
 
 struct NumberTally {
     qint16 Count = 0;
@@ -86,10 +85,12 @@ struct ScanResult {
 // Reads every drawing through the store and rewrites the history half of the state.
 // The scan works on a copy and replaces the state only when it succeeds, so a failed
 // scan (unreadable database, more than 32,767 drawings) changes nothing.
-ScanResult ScanHistory(AnalysisState &state, const DrawingStore &store, const QDate &today,
-                       RandomSource &random);
+ScanResult ScanHistory(AnalysisState &state, const DrawingStore &store, const QDate &today, RandomSource &random);
 
 // Whether a Load History click must scan before it shows the tables.
-inline bool NeedsScan(const AnalysisState &state) { return !state.HistoryLoaded || state.HistoryStale; }
+inline bool NeedsScan(const AnalysisState &state)
+{
+    return !state.HistoryLoaded || state.HistoryStale;
+}
 
 } // namespace pbz

@@ -85,16 +85,17 @@ std::unique_ptr<SQLite::Database> openDatabase(const QString &path, bool writabl
         return nullptr;
     }
     try {
-        auto db = std::make_unique<SQLite::Database>(nativePath(path), writable ? SQLite::OPEN_READWRITE
-                                                                                   : SQLite::OPEN_READONLY);
+        auto db = std::make_unique<SQLite::Database>(nativePath(path),
+                                                     writable ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY);
         db->setBusyTimeout(2000);
         SQLite::Statement columns(*db, "SELECT name FROM pragma_table_info('GameData')");
         QStringList names;
         while (columns.executeStep())
             names << QString::fromUtf8(columns.getColumn(0).getText()).toLower();
         if (names.isEmpty()) {
-            setError(error, QStringLiteral("The file %1 is not a drawing database: it has no table GameData.")
-                                .arg(quoted(path)));
+            setError(
+                error,
+                QStringLiteral("The file %1 is not a drawing database: it has no table GameData.").arg(quoted(path)));
             return nullptr;
         }
         QStringList needed{QStringLiteral("gamedate")};
@@ -110,8 +111,8 @@ std::unique_ptr<SQLite::Database> openDatabase(const QString &path, bool writabl
         }
         return db;
     } catch (const std::exception &e) {
-        setError(error, QStringLiteral("The file %1 is not a readable drawing database: %2.")
-                            .arg(quoted(path), reasonOf(e)));
+        setError(error,
+                 QStringLiteral("The file %1 is not a readable drawing database: %2.").arg(quoted(path), reasonOf(e)));
         return nullptr;
     }
 }
@@ -232,7 +233,8 @@ bool DrawingStore::ScanDrawings(const std::function<void(const StoredRow &)> &vi
             visitor(row);
         return true;
     } catch (const std::exception &e) {
-        setError(error, QStringLiteral("The drawing database %1 could not be read: %2.").arg(quoted(m_path), reasonOf(e)));
+        setError(error,
+                 QStringLiteral("The drawing database %1 could not be read: %2.").arg(quoted(m_path), reasonOf(e)));
         return false;
     }
 }
@@ -273,9 +275,9 @@ bool DrawingStore::AppendDrawings(const QVector<Drawing> &drawings, QString *err
                 break;
         }
         if (source.error() != QFileDevice::NoError || !backup.commit()) {
-            const QString reason =
-                source.error() != QFileDevice::NoError ? source.errorString() : backup.errorString();
-            setError(error, QStringLiteral("The backup copy %1 could not be made: %2.").arg(quoted(backupPath()), reason));
+            const QString reason = source.error() != QFileDevice::NoError ? source.errorString() : backup.errorString();
+            setError(error,
+                     QStringLiteral("The backup copy %1 could not be made: %2.").arg(quoted(backupPath()), reason));
             return false;
         }
 

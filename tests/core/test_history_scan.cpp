@@ -13,8 +13,7 @@ namespace {
 
 const QDate Today(2005, 9, 1);
 
-template <class Table>
-int sumOfCounts(const Table &t, int n)
+template <class Table> int sumOfCounts(const Table &t, int n)
 {
     int sum = 0;
     for (int i = 1; i <= n; ++i)
@@ -22,8 +21,7 @@ int sumOfCounts(const Table &t, int n)
     return sum;
 }
 
-template <class Table>
-QSet<int> numbersOf(const Table &t, int n)
+template <class Table> QSet<int> numbersOf(const Table &t, int n)
 {
     QSet<int> s;
     for (int i = 1; i <= n; ++i)
@@ -44,8 +42,7 @@ QSet<int> oneTo(int n)
 TEST(ScanHistory, TalliesRankingsAndDatesOfASmallDatabase)
 {
     TestDatabase db({
-        MakeDrawing(QDate(2003, 9, 10), {1, 2, 3, 4, 5}, 7),
-        MakeDrawing(QDate(2003, 9, 6), {1, 10, 20, 30, 40}, 7),
+        MakeDrawing(QDate(2003, 9, 10), {1, 2, 3, 4, 5}, 7), MakeDrawing(QDate(2003, 9, 6), {1, 10, 20, 30, 40}, 7),
         MakeDrawing(QDate(2003, 9, 6), {53, 10, 21, 31, 41}, 42), // same date twice
     });
     AnalysisState state;
@@ -234,7 +231,7 @@ TEST(RandomInRange, StaysInBoundsAndReachesEveryValue)
 TEST(HistoryView, RowsTitlesAndTheTextsKeptForTheSummary)
 {
     TestDatabase db({MakeDrawing(QDate(2003, 9, 6), {1, 2, 3, 4, 5}, 7),
-                     MakeDrawing(QDate(1996, 9, 4), {1, 2, 3, 4, 6}, 8), // before the cut-off
+                     MakeDrawing(QDate(1996, 9, 4), {1, 2, 3, 4, 6}, 8),   // before the cut-off
                      MakeDrawing(QDate(1996, 9, 6), {1, 2, 3, 4, 9}, 9)}); // the day after it
     AnalysisState state;
     RandomSource random(8);

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileDevice>
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace pbz;
 using namespace pbz::testing;

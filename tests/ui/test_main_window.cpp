@@ -62,7 +62,8 @@ TEST_F(MainWindowFixture, LoadSetsTheInitialCommandStatesAndFocus)
 
     // The middle panel is 40 twips short of the space between the other two.
     const auto &panels = form->StatusBar1Panels;
-    const int barWidth = form->centralWidget()->width();
+    const int barWidth = panels[1]->parentWidget()->width();
+    EXPECT_GE(barWidth, form->width() - 10);
     EXPECT_EQ(panels[1]->width(), barWidth - panels[0]->width() - panels[2]->width() - form->twips()(40));
 
     // Esc does nothing before the first history load.
@@ -223,5 +224,56 @@ TEST(Splash, ShowsTheVersionAndEndsOnTimerKeyOrClick)
         EXPECT_EQ(finished.count(), 1);
         EXPECT_TRUE(splash.isHidden());
         EXPECT_FALSE(splash.Timer1->isActive()); // the timer never fires afterwards
+    }
+}
+
+namespace {
+// A window that records the order in which windows are closed.
+class RecordingWindow : public QWidget {
+public:
+    RecordingWindow(QString name, QStringList *log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        *m_log << m_name;
+        QWidget::closeEvent(event);
+    }
+
+private:
+    QString m_name;
+    QStringList *m_log;
+};
+} // namespace
+
+TEST(MainWindow, ExitAndTheCloseBoxCloseEveryLoadedWindowNewestFirst)
+{
+    for (bool viaExit : {true, false}) {
+        FakeServices fakes;
+        TestDatabase db;
+        QStringList closed;
+        RecordingWindow splash(QStringLiteral("splash"), &closed);
+        LoadedWindows::add(&splash);
+        splash.show();
+        splash.hide();
+        PBForm form(fakes.services(), db.store);
+        form.Form_Load();
+        RecordingWindow entry(QStringLiteral("entry"), &closed);
+        RecordingWindow about(QStringLiteral("about"), &closed);
+        for (RecordingWindow *w : {&entry, &about}) {
+            LoadedWindows::add(w);
+            w->show();
+        }
+        if (viaExit)
+            form.Command2->click();
+        else
+            form.close();
+        EXPECT_EQ(closed, (QStringList{"about", "entry", "splash"}));
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(form.isUnloading());
     }
 }
