@@ -3,6 +3,7 @@
 #include "shell/BallShape.h"
 #include "shell/ClickableImage.h"
 #include "shell/DatabaseGuard.h"
+#include "shell/ImportCommand.h"
 #include "shell/LoadedWindows.h"
 #include "shell/ProgressLabel.h"
 #include "stats/DateText.h"
@@ -188,6 +189,9 @@ void PBForm::buildMenus()
 {
     mnuFile = menuBar()->addMenu(QStringLiteral("File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFImport = mnuFile->addAction(QStringLiteral("Import Drawings..."));
+    mnuFImport->setObjectName(QStringLiteral("mnuFImport"));
+    connect(mnuFImport, &QAction::triggered, this, [this] { ImportDrawings_Click(*this); });
     mnuFPrint = mnuFile->addAction(QStringLiteral("Print Winning Number Summary"));
     mnuFPrint->setObjectName(QStringLiteral("mnuFPrint"));
     mnuFPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));

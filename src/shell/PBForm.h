@@ -79,6 +79,7 @@ public:
     std::array<QLabel *, 3> StatusBar1Panels{};
 
     QMenu *mnuFile = nullptr;
+    QAction *mnuFImport = nullptr;
     QAction *mnuFPrint = nullptr;
     QAction *mnuFExit = nullptr;
     QMenu *mnuSearch = nullptr;

@@ -1,14 +1,45 @@
+#include "shell/CommandLine.h"
 #include "shell/PBForm.h"
 #include "shell/PlatformServices.h"
 #include "shell/frmSplash1.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <cstdio>
 #include <memory>
 
 using namespace pbz;
 
+namespace {
+
+// A command (import, export, stats, --help, --version, or a bad argument) runs without
+// a display, under a QCoreApplication.
+int runCommand(CommandLine &commandLine, int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.3"));
+    QFile out;
+    QFile err;
+    out.open(stdout, QIODevice::WriteOnly);
+    err.open(stderr, QIODevice::WriteOnly);
+    SystemClock clock;
+    return commandLine.run(out, err, clock.today(), static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()));
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    CommandLine commandLine(arguments);
+    if (!commandLine.startsWindows())
+        return runCommand(commandLine, argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvane"));
     QApplication::setApplicationDisplayName(ProgramTitle());
@@ -29,7 +60,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<PBForm> mainWindow;
     QObject::connect(&splash, &frmSplash1::finished, [&] {
         if (!mainWindow) {
-            mainWindow = std::make_unique<PBForm>(services, DrawingStore());
+            mainWindow = std::make_unique<PBForm>(services, DrawingStore(commandLine.database()));
             QObject::connect(mainWindow.get(), &PBForm::programEnded, &app, [] { QCoreApplication::exit(0); });
             mainWindow->Form_Load();
         }

@@ -1,0 +1,326 @@
+#include "shell/CommandLine.h"
+
+#include "stats/PBMain.h"
+#include "store/DrawingCsv.h"
+#include "store/DrawingImport.h"
+#include "store/DrawingStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <span>
+
+namespace pbz {
+
+namespace {
+
+constexpr const char *ProgramName = "quorvane";
+
+void writeLine(QIODevice &device, const QString &line)
+{
+    device.write(line.toUtf8() + '\n');
+}
+
+void tellError(QIODevice &err, const QString &message)
+{
+    writeLine(err, QStringLiteral("%1: %2").arg(QLatin1String(ProgramName), message));
+}
+
+QString quoted(const QString &path)
+{
+    return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
+}
+
+// The command-line answer to a missing database: never a question, but how to make one.
+QString missingDatabaseMessage(const QString &path)
+{
+    return QStringLiteral("the drawing database %1 does not exist. Start the program without a command to "
+                          "create it from the bundled history, or create it from a CSV file with "
+                          "\"quorvane import FILE\".")
+        .arg(quoted(path));
+}
+
+QString isoOrEmpty(const QDate &date)
+{
+    return date > ZeroDate() ? date.toString(Qt::ISODate) : QString();
+}
+
+QJsonValue jsonDate(const QDate &date)
+{
+    return date > ZeroDate() ? QJsonValue(date.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
+}
+
+struct BallRow {
+    int number;
+    int count;
+    QDate lastDrawn;
+};
+
+// The history ranking, most drawn first, as the history view lists it.
+template <size_t N>
+QVector<BallRow> byCount(const std::array<CountRank, N> &ranks, std::span<const NumberTally> tallies)
+{
+    QVector<BallRow> rows;
+    for (size_t i = N - 1; i >= 1; --i)
+        rows.push_back({ranks[i].Number, ranks[i].Count, tallies[ranks[i].Number].LastDrawn});
+    return rows;
+}
+
+// The overdue order, longest undrawn first, as the overdue view lists it.
+template <size_t N> QVector<BallRow> byDate(const std::array<DateRank, N> &ranks)
+{
+    QVector<BallRow> rows;
+    for (size_t i = 1; i < N; ++i)
+        rows.push_back({ranks[i].Number, ranks[i].Count, ranks[i].LastDrawn});
+    return rows;
+}
+
+QJsonArray jsonRows(const QVector<BallRow> &rows)
+{
+    QJsonArray array;
+    for (const BallRow &r : rows)
+        array.append(QJsonObject{{QStringLiteral("number"), r.number},
+                                 {QStringLiteral("count"), r.count},
+                                 {QStringLiteral("lastDrawn"), jsonDate(r.lastDrawn)}});
+    return array;
+}
+
+QString textRows(const QString &title, const QString &numberCaption, const QVector<BallRow> &rows)
+{
+    QString text = QStringLiteral("\n%1\n%2  %3  %4\n")
+                       .arg(title, numberCaption.leftJustified(9), QStringLiteral("Won").rightJustified(4),
+                            QStringLiteral("Last drawn"));
+    for (const BallRow &r : rows) {
+        const QString last = r.lastDrawn > ZeroDate() ? r.lastDrawn.toString(Qt::ISODate) : QStringLiteral("never");
+        text += QStringLiteral("%1  %2  %3\n")
+                    .arg(QString::number(r.number).rightJustified(6).leftJustified(9))
+                    .arg(r.count, 4)
+                    .arg(last);
+    }
+    return text;
+}
+
+} // namespace
+
+CommandLine::CommandLine(const QStringList &arguments)
+    : m_databaseOption(QStringLiteral("database"),
+                       QStringLiteral("The drawing database (default: Powerball.db in the working folder)."),
+                       QStringLiteral("FILE"))
+    , m_jsonOption(QStringLiteral("json"), QStringLiteral("stats: write JSON instead of text."))
+    , m_helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."))
+    , m_versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                      QStringLiteral("Show the program's version."))
+    , m_database(QString::fromLatin1(DrawingStore::DefaultFileName))
+{
+    m_parser.setApplicationDescription(
+        QStringLiteral("PowerBall Zentrope: keeps the Powerball drawing history and ranks its numbers.\n"
+                       "Without a command the program starts its windows.\n\n"
+                       "Commands:\n"
+                       "  import FILE...  Append the drawings of CSV files (the program's export, or\n"
+                       "                  \"mdb-export Powerball.mdb GameData\" output) to the database.\n"
+                       "  export [FILE]   Write every stored drawing as CSV, oldest first (standard\n"
+                       "                  output without FILE).\n"
+                       "  stats [--json]  The drawing count, the first and last drawing dates, and every\n"
+                       "                  number's count and last-drawn date, most drawn first and\n"
+                       "                  longest undrawn first."));
+    // "-platform" is one unknown option, not eight unknown letters.
+    m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    m_parser.addOption(m_databaseOption);
+    m_parser.addOption(m_jsonOption);
+    m_parser.addOption(m_helpOption);
+    m_parser.addOption(m_versionOption);
+    m_parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("import, export or stats."),
+                                   QStringLiteral("[command]"));
+    m_parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("The command's files."),
+                                   QStringLiteral("[FILE...]"));
+
+    if (!m_parser.parse(arguments)) {
+        m_error = m_parser.errorText();
+        if (m_error.endsWith(u'.'))
+            m_error.chop(1);
+        return;
+    }
+    if (m_parser.isSet(m_helpOption) || m_parser.isSet(m_versionOption))
+        return;
+    if (m_parser.isSet(m_databaseOption)) {
+        m_database = m_parser.value(m_databaseOption);
+        if (m_database.isEmpty()) {
+            m_error = QStringLiteral("--database needs a file name");
+            return;
+        }
+    }
+    const QStringList positional = m_parser.positionalArguments();
+    if (positional.isEmpty()) {
+        if (m_parser.isSet(m_jsonOption))
+            m_error = QStringLiteral("--json belongs to the stats command");
+        else
+            m_startsWindows = true;
+        return;
+    }
+    m_command = positional.front();
+    m_files = positional.mid(1);
+    if (m_command == QLatin1String("import")) {
+        if (m_files.isEmpty())
+            m_error = QStringLiteral("import needs at least one CSV file");
+    } else if (m_command == QLatin1String("export")) {
+        if (m_files.size() > 1)
+            m_error = QStringLiteral("export takes at most one file");
+        else if (!m_files.isEmpty() && m_files.front().isEmpty())
+            m_error = QStringLiteral("export needs a file name that is not empty");
+    } else if (m_command == QLatin1String("stats")) {
+        if (!m_files.isEmpty())
+            m_error = QStringLiteral("stats takes no file (found \"%1\")").arg(m_files.front());
+    } else {
+        m_error = QStringLiteral("unknown command \"%1\"").arg(m_command);
+    }
+    if (m_error.isEmpty() && m_command != QLatin1String("stats") && m_parser.isSet(m_jsonOption))
+        m_error = QStringLiteral("--json belongs to the stats command");
+}
+
+int CommandLine::usageError(QIODevice &err, const QString &message) const
+{
+    tellError(err, QStringLiteral("%1 (see \"%2 --help\")").arg(message, QLatin1String(ProgramName)));
+    return UsageError;
+}
+
+int CommandLine::run(QIODevice &out, QIODevice &err, const QDate &today, quint64 seed)
+{
+    if (!m_error.isEmpty())
+        return usageError(err, m_error);
+    if (m_parser.isSet(m_helpOption)) {
+        out.write(m_parser.helpText().toUtf8());
+        return Success;
+    }
+    if (m_parser.isSet(m_versionOption)) {
+        writeLine(out, QStringLiteral("%1 2.3").arg(QLatin1String(ProgramName)));
+        return Success;
+    }
+    if (m_command == QLatin1String("import"))
+        return runImport(out, err, today);
+    if (m_command == QLatin1String("export"))
+        return runExport(out, err);
+    if (m_command == QLatin1String("stats"))
+        return runStats(out, err, today, seed);
+    return usageError(err, QStringLiteral("no command given"));
+}
+
+int CommandLine::runImport(QIODevice &out, QIODevice &err, const QDate &today) const
+{
+    const ImportResult result = ImportDrawings(DrawingStore(m_database), m_files, today);
+    if (!result.ok) {
+        for (const ImportProblem &p : result.problems)
+            writeLine(err, p.text());
+        if (result.moreProblems > 0)
+            writeLine(err, QStringLiteral("... and %1 more problems").arg(result.moreProblems));
+        tellError(err, result.summary());
+        return Failure;
+    }
+    for (const QString &note : result.notes)
+        writeLine(err, QStringLiteral("note: %1").arg(note));
+    writeLine(out, result.summary());
+    return Success;
+}
+
+int CommandLine::runExport(QIODevice &out, QIODevice &err) const
+{
+    const DrawingStore store(m_database);
+    if (!store.exists()) {
+        tellError(err, missingDatabaseMessage(m_database));
+        return Failure;
+    }
+    QString error;
+    QVector<Drawing> drawings;
+    int rows = 0;
+    if (!store.ReadAll(&drawings, &error) || !store.ScanDrawings([&](const StoredRow &) { ++rows; }, &error)) {
+        tellError(err, error);
+        return Failure;
+    }
+    const QByteArray csv = WriteDrawingsCsv(drawings);
+
+    if (m_files.isEmpty()) {
+        out.write(csv);
+    } else {
+        const QString target = m_files.front();
+        const QString canonical = QFileInfo(target).canonicalFilePath();
+        if (!canonical.isEmpty() && (canonical == QFileInfo(store.path()).canonicalFilePath() ||
+                                     canonical == QFileInfo(store.backupPath()).canonicalFilePath())) {
+            tellError(err, QStringLiteral("will not write the export over the drawing database or its backup %1")
+                               .arg(quoted(target)));
+            return Failure;
+        }
+        // Written to a temporary file and renamed over the target: a failed export
+        // leaves any earlier file whole.
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+            tellError(
+                err,
+                QStringLiteral("the export could not be written to %1: %2").arg(quoted(target), file.errorString()));
+            return Failure;
+        }
+        writeLine(out, QStringLiteral("Exported %1 drawings to %2.").arg(drawings.size()).arg(quoted(target)));
+    }
+    if (rows > drawings.size())
+        tellError(err, QStringLiteral("warning: %1 stored rows with an empty or unreadable date or ball were left out")
+                           .arg(rows - drawings.size()));
+    return Success;
+}
+
+int CommandLine::runStats(QIODevice &out, QIODevice &err, const QDate &today, quint64 seed) const
+{
+    const DrawingStore store(m_database);
+    if (!store.exists()) {
+        tellError(err, missingDatabaseMessage(m_database));
+        return Failure;
+    }
+    AnalysisState state;
+    RandomSource random(seed);
+    const ScanResult scan = ScanHistory(state, store, today, random);
+    if (!scan.ok) {
+        tellError(err, scan.error);
+        return Failure;
+    }
+    if (scan.skipped > 0)
+        tellError(err, QStringLiteral("warning: %1 stored rows were left out because a date or a ball number is "
+                                      "empty or out of range; the first one is %2")
+                           .arg(scan.skipped)
+                           .arg(scan.firstSkipped));
+
+    const bool any = state.HistoryGameCount > 0;
+    const QDate first = any ? state.FirstGameDate : QDate();
+    const QDate last = any ? state.LastGameDate : QDate();
+    const auto whiteHistory = byCount(state.WhiteByCount, std::span<const NumberTally>(state.WhiteTallies));
+    const auto powerHistory = byCount(state.PowerByCount, std::span<const NumberTally>(state.PowerTallies));
+    const auto whiteOverdue = byDate(state.WhiteByDate);
+    const auto powerOverdue = byDate(state.PowerByDate);
+
+    if (m_parser.isSet(m_jsonOption)) {
+        const QJsonObject root{
+            {QStringLiteral("drawings"), state.HistoryGameCount},
+            {QStringLiteral("firstDrawing"), first.isValid() ? jsonDate(first) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("lastDrawing"), last.isValid() ? jsonDate(last) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("skippedRows"), scan.skipped},
+            {QStringLiteral("whiteBalls"), QJsonObject{{QStringLiteral("history"), jsonRows(whiteHistory)},
+                                                       {QStringLiteral("overdue"), jsonRows(whiteOverdue)}}},
+            {QStringLiteral("powerBalls"), QJsonObject{{QStringLiteral("history"), jsonRows(powerHistory)},
+                                                       {QStringLiteral("overdue"), jsonRows(powerOverdue)}}},
+        };
+        out.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+        return Success;
+    }
+
+    QString text =
+        QStringLiteral("Drawings: %1\nFirst drawing: %2\nLast drawing: %3\n")
+            .arg(state.HistoryGameCount)
+            .arg(any ? isoOrEmpty(first) : QStringLiteral("none"), any ? isoOrEmpty(last) : QStringLiteral("none"));
+    text += textRows(QStringLiteral("White balls, most drawn first:"), QStringLiteral("Number"), whiteHistory);
+    text += textRows(QStringLiteral("Powerballs, most drawn first:"), QStringLiteral("Powerball"), powerHistory);
+    text += textRows(QStringLiteral("White balls, longest undrawn first:"), QStringLiteral("Number"), whiteOverdue);
+    text += textRows(QStringLiteral("Powerballs, longest undrawn first:"), QStringLiteral("Powerball"), powerOverdue);
+    out.write(text.toUtf8());
+    return Success;
+}
+
+} // namespace pbz

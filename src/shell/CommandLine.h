@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+namespace pbz {
+
+// The program's command line:
+//   quorvane [--database FILE]                  start the windows
+//   quorvane [--database FILE] import FILE...   append drawings from CSV files
+//   quorvane [--database FILE] export [FILE]    write every drawing as CSV (stdout without FILE)
+//   quorvane [--database FILE] stats [--json]   what Load History computes, as text or JSON
+//   quorvane --help | --version
+// The commands need no display: main() runs them under a QCoreApplication and creates
+// the QApplication only to start the windows.
+class CommandLine {
+public:
+    enum ExitStatus { Success = 0, Failure = 1, UsageError = 2 };
+
+    // Reads the arguments (the program's name first). Needs no application object.
+    explicit CommandLine(const QStringList &arguments);
+
+    // True when no command was given and the arguments are good: start the windows.
+    bool startsWindows() const { return m_startsWindows; }
+    // The drawing database: --database FILE, or "Powerball.db" in the working folder.
+    const QString &database() const { return m_database; }
+
+    // Runs the command, or reports the bad argument in one line on err (status 2).
+    // Normal output goes to out, messages to err. Returns the exit status: 0 only on
+    // success. today checks imported dates; seed orders ties of the count ranking.
+    // Needs a QCoreApplication.
+    int run(QIODevice &out, QIODevice &err, const QDate &today, quint64 seed);
+
+private:
+    int usageError(QIODevice &err, const QString &message) const;
+    int runImport(QIODevice &out, QIODevice &err, const QDate &today) const;
+    int runExport(QIODevice &out, QIODevice &err) const;
+    int runStats(QIODevice &out, QIODevice &err, const QDate &today, quint64 seed) const;
+
+    QCommandLineParser m_parser;
+    QCommandLineOption m_databaseOption;
+    QCommandLineOption m_jsonOption;
+    QCommandLineOption m_helpOption;
+    QCommandLineOption m_versionOption;
+    QString m_error; // the bad argument, if any
+    QString m_command;
+    QStringList m_files;
+    QString m_database;
+    bool m_startsWindows = false;
+};
+
+} // namespace pbz

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "store/Drawing.h"
+#include "store/DrawingStore.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace pbz {
+
+// A reason an input was refused: the file, the line (0 for the file as a whole) and why.
+struct ImportProblem {
+    QString file;
+    int line = 0;
+    QString reason;
+
+    // "history.csv, line 12: white ball 3 is 54, not a number from 1 to 53"
+    QString text() const;
+};
+
+struct ImportResult {
+    // True when the input was accepted: every drawing of it is now stored (including
+    // when all of them already were). False leaves the database as it was.
+    bool ok = false;
+    bool created = false; // the database did not exist and was created with the drawings
+
+    QString database;      // the database file, as named to the import
+    int rowsRead = 0;      // drawings read from the files
+    int added = 0;         // drawings appended
+    int alreadyStored = 0; // skipped: same date and numbers as a stored drawing
+    int repeated = 0;      // skipped: same date and numbers as an earlier row of the input
+
+    // Why nothing was imported: every bad row of every file (up to a limit per file,
+    // the rest counted in moreProblems), or a file that could not be read at all.
+    QVector<ImportProblem> problems;
+    int moreProblems = 0;
+    // A failure of the database itself (unreadable, locked, the backup failed).
+    QString error;
+    // Remarks that did not stop the import (a date that now holds two drawings).
+    QStringList notes;
+
+    // One or two sentences for the user: what was added and skipped, or why not.
+    QString summary() const;
+};
+
+// Reads the CSV files (see ReadDrawingsCsv), checks every row with the entry dialog's
+// rules for the given today, and appends the new drawings to the store in one
+// transaction after the backup copy. All or nothing over all files: one bad row in
+// any file imports nothing and every bad row is listed. Rows with the same date and
+// numbers (white balls in any order) as a stored drawing, or as an earlier row of the
+// input, are skipped and counted. A missing database is created holding the imported
+// drawings (no backup: there was nothing to copy); it is not created when the files
+// hold no drawing. Refuses an import that would leave more drawings than the history
+// scan can count.
+ImportResult ImportDrawings(const DrawingStore &store, const QStringList &files, const QDate &today);
+
+// Largest CSV file read, far above any drawing history.
+constexpr qint64 MaxImportFileBytes = 64LL * 1024 * 1024;
+
+} // namespace pbz

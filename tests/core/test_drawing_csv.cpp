@@ -1,0 +1,190 @@
+#include "fakes/TestDatabase.h"
+#include "store/DrawingCsv.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace pbz;
+using namespace pbz::testing;
+
+namespace {
+
+QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(QV_TEST_DATA "/import/") + QString::fromLatin1(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The bundled drawings on the given dates, in that order.
+QVector<Drawing> bundledOn(const QVector<QDate> &dates)
+{
+    QVector<Drawing> out;
+    const QVector<Drawing> all = BundledHistory();
+    for (const QDate &date : dates)
+        for (const Drawing &d : all)
+            if (d.gameDate == date)
+                out.push_back(d);
+    return out;
+}
+
+const Drawing Sep6 = MakeDrawing(QDate(2003, 9, 6), {5, 12, 23, 34, 45}, 7);
+
+} // namespace
+
+TEST(DrawingCsv, ReadsEverySpellingOfTheFormats)
+{
+    struct Case {
+        const char *name;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {"own format, LF", "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n2003-09-06,5,12,23,34,45,7\n"},
+        {"no final line end", "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n2003-09-06,5,12,23,34,45,7"},
+        {"BOM and CRLF",
+         "\xEF\xBB\xBFGameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\r\n2003-09-06,5,12,23,34,45,7\r\n"},
+        {"CR only", "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\r2003-09-06,5,12,23,34,45,7\r"},
+        {"M/D/YYYY", "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n9/6/2003,5,12,23,34,45,7\n"},
+        {"mdb-export, quoted",
+         "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n\"09/06/03 00:00:00\",5,12,23,34,45,7\n"},
+        {"mdb-export -Q", "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n09/06/03 00:00:00,5,12,23,34,45,7\n"},
+        {"short date column", "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n\"09/06/03\",5,12,23,34,45,7\n"},
+        {"ISO date and time",
+         "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n2003-09-06 00:00:00,5,12,23,34,45,7\n"},
+        {"every field quoted, spaces", "\"GameDate\", \"Ball1\",\"Ball2\",\"Ball3\",\"Ball4\",\"Ball5\",\"PowerBall\"\n"
+                                       " \"2003-09-06\" , \" 5\",\"12\",\"23\",\"34\",\"45\",\"7\"\n"},
+        {"blank and empty lines",
+         "\n  \nGameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n\n,,,,,,\n2003-09-06,5,12,23,34,45,7\n\n"},
+        {"other order, case, extra column",
+         "ID,powerball,GAMEDATE,Ball5,Ball4,Ball3,Ball2,Ball1,Notes\n"
+         "17,7,2003-09-06,45,34,23,12,5,\"said \"\"lucky\"\", twice\nover two lines\"\n"},
+    };
+    for (const Case &c : cases) {
+        const CsvDrawings read = ReadDrawingsCsv(c.text);
+        EXPECT_TRUE(read.ok()) << c.name << ": " << read.fileError.toStdString();
+        EXPECT_EQ(read.drawings, QVector<Drawing>{Sep6}) << c.name;
+    }
+}
+
+TEST(DrawingCsv, TwoDigitYearsFallIn1930To2029)
+{
+    const CsvDrawings read = ReadDrawingsCsv("GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n"
+                                             "\"11/01/97 00:00:00\",1,2,3,4,5,6\n"
+                                             "\"01/05/00 00:00:00\",1,2,3,4,5,6\n"
+                                             "\"12/29/29 00:00:00\",1,2,3,4,5,6\n"
+                                             "\"01/02/30 00:00:00\",1,2,3,4,5,6\n");
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read.drawings.size(), 4);
+    EXPECT_EQ(read.drawings[0].gameDate, QDate(1997, 11, 1));
+    EXPECT_EQ(read.drawings[1].gameDate, QDate(2000, 1, 5));
+    EXPECT_EQ(read.drawings[2].gameDate, QDate(2029, 12, 29));
+    EXPECT_EQ(read.drawings[3].gameDate, QDate(1930, 1, 2));
+}
+
+TEST(DrawingCsv, MdbExportFixturesReadAsTheirDrawings)
+{
+    // mdb-export's default output (dates quoted, "%x %X" in the C locale) and its -Q form.
+    for (const char *name : {"mdb-export.csv", "mdb-export-noquote.csv", "spreadsheet.csv"}) {
+        const CsvDrawings read = ReadDrawingsCsv(fixture(name));
+        ASSERT_TRUE(read.ok()) << name << ": " << read.fileError.toStdString();
+        ASSERT_GT(read.drawings.size(), 5) << name;
+        QVector<QDate> dates;
+        for (const Drawing &d : read.drawings)
+            dates << d.gameDate;
+        EXPECT_EQ(read.drawings, bundledOn(dates)) << name;
+    }
+    const CsvDrawings mdb = ReadDrawingsCsv(fixture("mdb-export.csv"));
+    EXPECT_EQ(mdb.drawings.front().gameDate, QDate(1997, 11, 1));
+    EXPECT_EQ(mdb.drawings.back().gameDate, QDate(2005, 7, 2));
+    EXPECT_EQ(mdb.lines.front(), 2);
+}
+
+TEST(DrawingCsv, EveryBadRowIsListedWithItsLine)
+{
+    const QByteArray text = "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n" // 1
+                            "2003-09-06,5,12,23,34,45,7\n"                       // 2
+                            "2003-09-10,5,12,23,34,45\n"                         // 3
+                            "2003-09-13,5,,23,34,45,7\n"                         // 4
+                            "\n"                                                 // 5
+                            "2003-02-30,5,12,23,34,x,7\n"                        // 6
+                            "13/01/2003,5,12,23,34,45,7\n"                       // 7
+                            "\"2003-09-17\"x,5,12,23,34,45,7\n"                  // 8
+                            "2003-09-20,5,12,23,34,45,99999999999\n"             // 9
+                            "2003-09-24,5,12,23,34,45,7\n"                       // 10
+                            "\"2003-09-27,5,12,23,34,45,7\n"                     // 11
+                            "2003-10-01,5,12,23,34,45,7\n";
+    const CsvDrawings read = ReadDrawingsCsv(text);
+    EXPECT_TRUE(read.fileError.isEmpty());
+    EXPECT_EQ(read.lines, (QVector<int>{2, 10}));
+    struct Expected {
+        int line;
+        const char *reasonPart;
+    };
+    const Expected expected[] = {
+        {3, "the row has 6 fields; the header has 7"},
+        {4, "Ball2 is empty"},
+        {6, "GameDate \"2003-02-30\" is not a date"},
+        {7, "GameDate \"13/01/2003\" is not a date"},
+        {8, "field 1 has text after its closing quote"},
+        {9, "PowerBall \"99999999999\" is not a whole number"},
+        {11, "a quoted field is not closed"},
+    };
+    ASSERT_EQ(read.rowErrors.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(read.rowErrors[i].line, expected[i].line);
+        EXPECT_TRUE(read.rowErrors[i].reason.contains(QString::fromUtf8(expected[i].reasonPart)))
+            << read.rowErrors[i].reason.toStdString();
+    }
+    // Both problems of line 6 are named.
+    EXPECT_TRUE(read.rowErrors[2].reason.contains("Ball5 \"x\" is not a whole number"));
+
+    QVector<Drawing> untouched{Sep6};
+    QString error;
+    EXPECT_FALSE(ParseDrawingsCsv(text, &untouched, &error));
+    EXPECT_TRUE(error.startsWith("line 3: ")) << error.toStdString();
+    EXPECT_EQ(untouched, QVector<Drawing>{Sep6});
+}
+
+TEST(DrawingCsv, InputThatIsNoDrawingCsvGetsOneClearError)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *reasonPart;
+    };
+    const Case cases[] = {
+        {"empty", "", "the file is empty"},
+        {"blank", "\xEF\xBB\xBF \r\n\n", "the file is empty"},
+        {"binary", QByteArray("GameDate,Ball1\n\x01\x00\x02", 18), "not a text file"},
+        {"UTF-16", "\xFF\xFEG\0a\0m\0e\0", "UTF-16"},
+        {"Latin-1", "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n2003-09-06,5,12,23,34,45,7 caf\xE9\n",
+         "not UTF-8 text (line 2"},
+        {"Access file", QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24), "Access database"},
+        {"SQLite file", QByteArray("SQLite format 3\x00\x10\x00", 18), "SQLite database"},
+        {"no header", "2003-09-06,5,12,23,34,45,7\n", "starts with a drawing"},
+        {"other CSV", "Name,Score\nAnn,12\n", "lacks GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, PowerBall"},
+        {"semicolons", "GameDate;Ball1;Ball2;Ball3;Ball4;Ball5;PowerBall\n", "separated by commas"},
+        {"column twice", "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall,ball1\n", "names the column Ball1 twice"},
+        {"unclosed quote in header", "\"GameDate,Ball1\n", "not closed"},
+    };
+    for (const Case &c : cases) {
+        const CsvDrawings read = ReadDrawingsCsv(c.bytes);
+        EXPECT_TRUE(read.fileError.contains(QString::fromUtf8(c.reasonPart)))
+            << c.name << ": " << read.fileError.toStdString();
+        EXPECT_TRUE(read.drawings.isEmpty() && read.rowErrors.isEmpty()) << c.name;
+    }
+}
+
+TEST(DrawingCsv, WriteReadRoundTripKeepsEveryDrawing)
+{
+    EXPECT_EQ(WriteDrawingsCsv({Sep6, MakeDrawing(QDate(1997, 11, 1), {37, 28, 33, 22, 25}, 20)}),
+              "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n"
+              "2003-09-06,5,12,23,34,45,7\n"
+              "1997-11-01,37,28,33,22,25,20\n");
+    EXPECT_EQ(WriteDrawingsCsv({}), "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n");
+
+    const QVector<Drawing> history = BundledHistory();
+    const CsvDrawings read = ReadDrawingsCsv(WriteDrawingsCsv(history));
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.drawings, history);
+    EXPECT_TRUE(ReadDrawingsCsv(WriteDrawingsCsv({})).ok());
+}

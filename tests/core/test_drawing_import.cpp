@@ -1,0 +1,230 @@
+#include "fakes/TestDatabase.h"
+#include "store/DrawingCsv.h"
+#include "store/DrawingImport.h"
+
+#include <QFile>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace pbz;
+using namespace pbz::testing;
+
+namespace {
+
+const QDate Today(2005, 9, 1);
+const QString MdbFixture = QStringLiteral(QV_TEST_DATA "/import/mdb-export.csv");
+const QString MdbNoQuoteFixture = QStringLiteral(QV_TEST_DATA "/import/mdb-export-noquote.csv");
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString writeFile(const TestDatabase &db, const QString &name, const QByteArray &bytes)
+{
+    const QString path = db.path(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+QVector<Drawing> stored(const DrawingStore &store)
+{
+    QVector<Drawing> drawings;
+    QString error;
+    EXPECT_TRUE(store.ReadAll(&drawings, &error)) << error.toStdString();
+    return drawings;
+}
+
+QVector<Drawing> sortedByDate(QVector<Drawing> drawings)
+{
+    std::stable_sort(drawings.begin(), drawings.end(),
+                     [](const Drawing &a, const Drawing &b) { return a.gameDate < b.gameDate; });
+    return drawings;
+}
+
+QVector<Drawing> fixtureDrawings(const QString &path)
+{
+    return ReadDrawingsCsv(fileBytes(path)).drawings;
+}
+
+const Drawing Sep6 = MakeDrawing(QDate(2003, 9, 6), {5, 12, 23, 34, 45}, 7);
+const Drawing Sep10 = MakeDrawing(QDate(2003, 9, 10), {1, 2, 3, 4, 5}, 42);
+const Drawing Sep13 = MakeDrawing(QDate(2003, 9, 13), {10, 20, 30, 40, 50}, 1);
+
+} // namespace
+
+TEST(DrawingImport, OwnFormatRoundTripsThroughAnEmptyDatabase)
+{
+    const QVector<Drawing> history = BundledHistory();
+    TestDatabase source(history);
+    const QString csv = writeFile(source, "history.csv", WriteDrawingsCsv(stored(source.store)));
+
+    TestDatabase empty;
+    const ImportResult result = ImportDrawings(empty.store, {csv}, Today);
+    ASSERT_TRUE(result.ok) << result.summary().toStdString();
+    EXPECT_EQ(result.added, history.size());
+    EXPECT_FALSE(result.created);
+    EXPECT_EQ(stored(empty.store), history);
+    EXPECT_EQ(WriteDrawingsCsv(stored(empty.store)), fileBytes(csv));
+
+    // A missing database is created holding the imported drawings, without a backup.
+    TestDatabase missing({}, false);
+    const ImportResult created = ImportDrawings(missing.store, {csv}, Today);
+    ASSERT_TRUE(created.ok) << created.summary().toStdString();
+    EXPECT_TRUE(created.created);
+    EXPECT_EQ(stored(missing.store), history);
+    EXPECT_FALSE(QFile::exists(missing.store.backupPath()));
+    EXPECT_TRUE(created.summary().startsWith("Created the drawing database")) << created.summary().toStdString();
+}
+
+TEST(DrawingImport, MdbExportOutputRoundTrips)
+{
+    const QVector<Drawing> expected = sortedByDate(fixtureDrawings(MdbFixture) + fixtureDrawings(MdbNoQuoteFixture));
+    ASSERT_EQ(expected.size(), 35);
+
+    TestDatabase first;
+    const ImportResult result = ImportDrawings(first.store, {MdbFixture, MdbNoQuoteFixture}, Today);
+    ASSERT_TRUE(result.ok) << result.summary().toStdString();
+    EXPECT_EQ(result.added, 35);
+    EXPECT_EQ(stored(first.store), expected);
+
+    // Export, then import into another empty database: the same drawings.
+    const QString exported = writeFile(first, "export.csv", WriteDrawingsCsv(stored(first.store)));
+    TestDatabase second;
+    ASSERT_TRUE(ImportDrawings(second.store, {exported}, Today).ok);
+    EXPECT_EQ(stored(second.store), expected);
+}
+
+TEST(DrawingImport, OneBadRowImportsNothingAndNamesEveryBadRow)
+{
+    TestDatabase db({Sep6});
+    ASSERT_TRUE(db.store.AppendDrawing(Sep10, nullptr)); // leaves a backup to compare
+    const QByteArray before = fileBytes(db.store.path());
+    const QByteArray backupBefore = fileBytes(db.store.backupPath());
+
+    const QString bad = writeFile(db, "bad.csv",
+                                  "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n"
+                                  "2003-09-13,10,20,30,40,50,1\n"
+                                  "2003-09-17,10,20,30,40,54,1\n"
+                                  "2003-09-20,10,20,30,40,50,1\n"
+                                  "2003-09-23,10,20,30,40,50,1\n"
+                                  "2005-09-03,10,20,30,40,50,1\n"
+                                  "2003-09-27,10,20,20,40,50,43\n"
+                                  "2003-10-01,10,20,30,40,,1\n");
+    const QString good = writeFile(db, "good.csv", WriteDrawingsCsv({Sep13}));
+    const ImportResult result = ImportDrawings(db.store, {good, bad}, Today);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.added, 0);
+    QStringList texts;
+    for (const ImportProblem &p : result.problems)
+        texts << p.text();
+    const QStringList expected{
+        bad + ", line 3: white ball 5 is 54, not a number from 1 to 53",
+        bad + ", line 5: the date 2003-09-23 is not a Wednesday or a Saturday",
+        bad + ", line 6: the date 2005-09-03 is later than today",
+        bad + ", line 7: white ball 3 repeats 20",
+        bad + ", line 8: Ball5 is empty",
+    };
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(result.summary(), "Nothing was imported: 5 problems found.");
+    EXPECT_EQ(fileBytes(db.store.path()), before);
+    EXPECT_EQ(fileBytes(db.store.backupPath()), backupBefore);
+
+    // A file that cannot be read at all is named too, and a missing database stays missing.
+    TestDatabase missing({}, false);
+    const ImportResult unreadable = ImportDrawings(missing.store, {good, db.path("nowhere.csv"), db.dir.path()}, Today);
+    EXPECT_FALSE(unreadable.ok);
+    ASSERT_EQ(unreadable.problems.size(), 2);
+    EXPECT_EQ(unreadable.problems[0].text(), db.path("nowhere.csv") + ": the file does not exist");
+    EXPECT_EQ(unreadable.problems[1].line, 0);
+    EXPECT_FALSE(missing.store.exists());
+}
+
+TEST(DrawingImport, DuplicatesAreSkippedAndCounted)
+{
+    TestDatabase db({Sep6, Sep10});
+    const Drawing sep6Reordered = MakeDrawing(Sep6.gameDate, {45, 34, 23, 12, 5}, 7);
+    const Drawing sep10Other = MakeDrawing(Sep10.gameDate, {6, 7, 8, 9, 10}, 11);
+    const Drawing sep17 = MakeDrawing(QDate(2003, 9, 17), {1, 2, 3, 4, 6}, 2);
+    const QString a = writeFile(db, "a.csv", WriteDrawingsCsv({sep6Reordered, Sep13, Sep13, sep10Other}));
+    const QString b = writeFile(db, "b.csv", WriteDrawingsCsv({Sep10, Sep13, sep17}));
+
+    const ImportResult result = ImportDrawings(db.store, {a, b}, Today);
+    ASSERT_TRUE(result.ok) << result.summary().toStdString();
+    EXPECT_EQ(result.rowsRead, 7);
+    EXPECT_EQ(result.alreadyStored, 2);
+    EXPECT_EQ(result.repeated, 2);
+    EXPECT_EQ(result.added, 3);
+    EXPECT_EQ(stored(db.store), (QVector<Drawing>{Sep6, Sep10, sep10Other, Sep13, sep17}));
+    EXPECT_TRUE(result.summary().endsWith("Skipped 2 drawings already stored and 2 repeated in the input."))
+        << result.summary().toStdString();
+    // Another drawing on a stored date is kept, with a note.
+    ASSERT_EQ(result.notes.size(), 1);
+    EXPECT_TRUE(result.notes[0].startsWith(a + ", line 5: another drawing is already stored for 2003-09-10"))
+        << result.notes[0].toStdString();
+
+    // Importing the same files again adds nothing and writes nothing.
+    const QByteArray before = fileBytes(db.store.path());
+    const QByteArray backupBefore = fileBytes(db.store.backupPath());
+    const ImportResult again = ImportDrawings(db.store, {a, b}, Today);
+    EXPECT_TRUE(again.ok);
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.alreadyStored, 7);
+    EXPECT_EQ(fileBytes(db.store.path()), before);
+    EXPECT_EQ(fileBytes(db.store.backupPath()), backupBefore);
+}
+
+TEST(DrawingImport, BackupIsTheDatabaseAsItWasBeforeTheImport)
+{
+    TestDatabase db({Sep6});
+    ASSERT_TRUE(db.store.AppendDrawing(Sep10, nullptr));
+    const QByteArray before = fileBytes(db.store.path());
+    ASSERT_NE(fileBytes(db.store.backupPath()), before);
+
+    const ImportResult result = ImportDrawings(db.store, {MdbFixture}, Today);
+    ASSERT_TRUE(result.ok) << result.summary().toStdString();
+    EXPECT_EQ(fileBytes(db.store.backupPath()), before);
+    EXPECT_EQ(stored(db.store).size(), 2 + 21);
+
+    // The backup opens as the database it was: the two drawings before the import.
+    DrawingStore backup(db.store.backupPath());
+    EXPECT_EQ(stored(backup), (QVector<Drawing>{Sep6, Sep10}));
+}
+
+TEST(DrawingImport, AFailingDatabaseKeepsItsContent)
+{
+    // A folder in the way of the backup fails the copy: nothing is appended.
+    TestDatabase db({Sep6});
+    ASSERT_TRUE(QDir(db.dir.path()).mkdir(QStringLiteral("Powerball.bak")));
+    const QByteArray before = fileBytes(db.store.path());
+    const ImportResult result = ImportDrawings(db.store, {MdbFixture}, Today);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains("Powerball.bak")) << result.error.toStdString();
+    EXPECT_TRUE(result.summary().startsWith("Nothing was imported. ")) << result.summary().toStdString();
+    EXPECT_EQ(fileBytes(db.store.path()), before);
+
+    // A database the history could no longer count is refused before anything is written.
+    TestDatabase full;
+    ExecSql(full.store.path(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32760) "
+                               "INSERT INTO GameData SELECT '1998-01-03', 1, 2, 3, 4, 5, 6 FROM n");
+    const QByteArray fullBefore = fileBytes(full.store.path());
+    const ImportResult tooMany = ImportDrawings(full.store, {MdbFixture}, Today);
+    EXPECT_FALSE(tooMany.ok);
+    EXPECT_TRUE(tooMany.error.contains("32,767")) << tooMany.error.toStdString();
+    EXPECT_EQ(fileBytes(full.store.path()), fullBefore);
+}
+
+TEST(DrawingImport, AFileWithoutDrawingsChangesNothing)
+{
+    TestDatabase missing({}, false);
+    const QString header = writeFile(missing, "empty.csv", WriteDrawingsCsv({}));
+    const ImportResult result = ImportDrawings(missing.store, {header}, Today);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.rowsRead, 0);
+    EXPECT_FALSE(missing.store.exists());
+    EXPECT_EQ(result.summary(), "The input holds no drawings; nothing was imported.");
+}

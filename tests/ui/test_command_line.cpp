@@ -1,0 +1,202 @@
+#include "fakes/TestDatabase.h"
+#include "stats/PBMain.h"
+#include "store/DrawingCsv.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <climits>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace pbz;
+using namespace pbz::testing;
+
+namespace {
+
+const QString MdbFixture = QStringLiteral(QV_TEST_DATA "/import/mdb-export.csv");
+
+struct ProgramRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the built program as a process, with no display at all: the commands must not
+// need one (a QApplication would fail on the platform plugin that does not exist).
+ProgramRun runProgram(const QStringList &arguments, const QString &workingFolder = QString())
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(env);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(QStringLiteral(QV_BINARY_DIR "/quorvane"), arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QJsonObject ballRow(int number, int count, const QDate &lastDrawn)
+{
+    return QJsonObject{{"number", number},
+                       {"count", count},
+                       {"lastDrawn", lastDrawn > ZeroDate() ? QJsonValue(lastDrawn.toString(Qt::ISODate))
+                                                            : QJsonValue(QJsonValue::Null)}};
+}
+
+} // namespace
+
+TEST(CommandLine, BadArgumentsExitWithStatus2AndOneLine)
+{
+    const QStringList cases[] = {
+        {"frobnicate"},
+        {"--bogus"},
+        {"import"},
+        {"stats", "extra.csv"},
+        {"export", "a.csv", "b.csv"},
+        {"--json"},
+        {"export", "--json"},
+        {"stats", "--database"},
+        {"--database", "", "stats"},
+    };
+    TestDatabase db;
+    for (const QStringList &arguments : cases) {
+        const ProgramRun run = runProgram(arguments, db.dir.path());
+        const std::string name = arguments.join(' ').toStdString();
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_TRUE(run.out.isEmpty()) << name;
+        EXPECT_TRUE(run.err.startsWith("quorvane: ")) << name << ": " << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << name << ": " << run.err.toStdString();
+    }
+    EXPECT_TRUE(runProgram({"frobnicate"}).err.contains("unknown command \"frobnicate\""));
+}
+
+TEST(CommandLine, HelpAndVersion)
+{
+    const ProgramRun version = runProgram({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "quorvane 2.3\n");
+
+    const ProgramRun help = runProgram({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char *part : {"import FILE...", "export [FILE]", "stats [--json]", "--database <FILE>"})
+        EXPECT_TRUE(help.out.contains(part)) << part;
+}
+
+TEST(CommandLine, StatsJsonAgreesWithTheScan)
+{
+    TestDatabase db(ReadDrawingsCsv([] {
+                        QFile f(MdbFixture);
+                        f.open(QIODevice::ReadOnly);
+                        return f.readAll();
+                    }())
+                        .drawings);
+    const ProgramRun run = runProgram({"--database", db.store.path(), "stats", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QJsonParseError parseError;
+    const QJsonObject json = QJsonDocument::fromJson(run.out, &parseError).object();
+    ASSERT_EQ(parseError.error, QJsonParseError::NoError) << parseError.errorString().toStdString();
+
+    AnalysisState state;
+    RandomSource random(7);
+    ASSERT_TRUE(ScanHistory(state, db.store, QDate::currentDate(), random).ok);
+
+    EXPECT_EQ(json["drawings"].toInt(), 21);
+    EXPECT_EQ(json["firstDrawing"].toString(), "1997-11-01");
+    EXPECT_EQ(json["lastDrawing"].toString(), "2005-07-02");
+    EXPECT_EQ(json["skippedRows"].toInt(), 0);
+
+    auto check = [&](const char *key, auto &tallies, auto &byDate, int n) {
+        const QJsonObject balls = json.value(QLatin1String(key)).toObject();
+        const QJsonArray history = balls.value(QStringLiteral("history")).toArray();
+        const QJsonArray overdue = balls.value(QStringLiteral("overdue")).toArray();
+        ASSERT_EQ(history.size(), n) << key;
+        ASSERT_EQ(overdue.size(), n) << key;
+        // The overdue order is deterministic: exactly the scan's.
+        for (int i = 1; i <= n; ++i)
+            EXPECT_EQ(overdue[i - 1].toObject(), ballRow(byDate[i].Number, byDate[i].Count, byDate[i].LastDrawn))
+                << key << " overdue rank " << i;
+        // The count ranking: every number once, most drawn first, with the scan's tally.
+        std::set<int> seen;
+        int previous = INT_MAX;
+        for (const QJsonValue &value : history) {
+            const QJsonObject v = value.toObject();
+            const int number = v.value(QStringLiteral("number")).toInt();
+            ASSERT_TRUE(number >= 1 && number <= n) << key;
+            EXPECT_TRUE(seen.insert(number).second) << key << " repeats " << number;
+            EXPECT_EQ(v, ballRow(number, tallies[number].Count, tallies[number].LastDrawn)) << key;
+            EXPECT_LE(v.value(QStringLiteral("count")).toInt(), previous) << key;
+            previous = v.value(QStringLiteral("count")).toInt();
+        }
+    };
+    check("whiteBalls", state.WhiteTallies, state.WhiteByDate, WhiteBallCount);
+    check("powerBalls", state.PowerTallies, state.PowerByDate, PowerBallCount);
+
+    const ProgramRun text = runProgram({"--database", db.store.path(), "stats"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_TRUE(text.out.startsWith("Drawings: 21\nFirst drawing: 1997-11-01\nLast drawing: 2005-07-02\n"))
+        << text.out.toStdString();
+}
+
+TEST(CommandLine, ImportAndExportThroughTheProgram)
+{
+    TestDatabase folder({}, false);
+
+    // Without --database the program works on Powerball.db in the working folder; a
+    // missing one is an error for export and stats, and is created by import.
+    for (const char *command : {"export", "stats"}) {
+        const ProgramRun missing = runProgram({command}, folder.dir.path());
+        EXPECT_EQ(missing.status, 1) << command;
+        EXPECT_TRUE(missing.err.contains("\"Powerball.db\" does not exist")) << missing.err.toStdString();
+        EXPECT_TRUE(missing.err.contains("quorvane import FILE")) << missing.err.toStdString();
+    }
+    const ProgramRun imported = runProgram({"import", MdbFixture}, folder.dir.path());
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, "Created the drawing database \"Powerball.db\" with 21 drawings.\n");
+    ASSERT_TRUE(folder.store.exists());
+
+    const ProgramRun exported = runProgram({"export"}, folder.dir.path());
+    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+    QVector<Drawing> drawings;
+    ASSERT_TRUE(folder.store.ReadAll(&drawings, nullptr));
+    EXPECT_EQ(exported.out, WriteDrawingsCsv(drawings));
+    EXPECT_TRUE(exported.err.isEmpty());
+
+    const ProgramRun toFile = runProgram({"export", "copy.csv"}, folder.dir.path());
+    ASSERT_EQ(toFile.status, 0) << toFile.err.toStdString();
+    QFile copy(folder.path("copy.csv"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), exported.out);
+
+    // The export never overwrites the database.
+    const ProgramRun overDatabase = runProgram({"export", "Powerball.db"}, folder.dir.path());
+    EXPECT_EQ(overDatabase.status, 1);
+    EXPECT_TRUE(folder.store.checkReadable(nullptr));
+
+    // A file with a bad row: status 1, the row named, nothing imported.
+    QFile bad(folder.path("bad.csv"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n2005-08-31,1,2,3,4,5,6\n2005-08-31,1,2,3,4,0,6\n");
+    bad.close();
+    const ProgramRun refused = runProgram({"import", "bad.csv"}, folder.dir.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("bad.csv, line 3: white ball 5 is 0, not a number from 1 to 53"))
+        << refused.err.toStdString();
+    ASSERT_TRUE(folder.store.ReadAll(&drawings, nullptr));
+    EXPECT_EQ(drawings.size(), 21);
+
+    // Importing the program's own export again skips every drawing and succeeds.
+    const ProgramRun again = runProgram({"import", "copy.csv"}, folder.dir.path());
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(again.out.contains("Skipped 21 drawings already stored.")) << again.out.toStdString();
+}

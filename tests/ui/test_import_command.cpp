@@ -1,0 +1,95 @@
+#include "fakes/FakeServices.h"
+#include "fakes/TestDatabase.h"
+#include "shell/PBForm.h"
+#include "store/DrawingCsv.h"
+
+#include <QFile>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+using namespace pbz;
+using namespace pbz::testing;
+
+namespace {
+
+struct ImportMenuFixture : ::testing::Test {
+    FakeServices fakes;
+    TestDatabase db{BundledHistory().mid(0, 100)};
+    std::unique_ptr<PBForm> form;
+
+    void SetUp() override
+    {
+        fakes.clock.todayValue = QDate(2005, 9, 1);
+        form = std::make_unique<PBForm>(fakes.services(), db.store);
+        form->Form_Load();
+    }
+    void TearDown() override { form.reset(); }
+
+    QString writeCsv(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(db.path(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    }
+};
+
+} // namespace
+
+TEST_F(ImportMenuFixture, ImportSitsAboveThePrintItemAndIsAlwaysEnabled)
+{
+    const QList<QAction *> actions = form->mnuFile->actions();
+    ASSERT_GE(actions.size(), 2);
+    EXPECT_EQ(actions[0], form->mnuFImport);
+    EXPECT_EQ(actions[1], form->mnuFPrint);
+    EXPECT_EQ(form->mnuFImport->text(), "Import Drawings...");
+    EXPECT_EQ(form->mnuFImport->objectName(), "mnuFImport");
+    EXPECT_TRUE(form->mnuFImport->isEnabled());
+}
+
+TEST_F(ImportMenuFixture, ImportAddsTheDrawingsAndTheNextShowHistoryScansAgain)
+{
+    form->History_Click();
+    ASSERT_EQ(form->state().HistoryGameCount, 100);
+
+    fakes.files.nextOpen = {writeCsv("more.csv", WriteDrawingsCsv(BundledHistory().mid(90, 30)))};
+    form->mnuFImport->trigger();
+
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_EQ(fakes.messages.shown[0].text.section(u'\n', 0, 0),
+              QStringLiteral("Added 20 drawings to \"%1\". Skipped 10 drawings already stored.").arg(db.store.path()));
+    EXPECT_EQ(fakes.messages.shown[0].icon, MessageBoxes::Icon::None);
+    EXPECT_TRUE(form->state().HistoryStale);
+
+    form->History_Click();
+    EXPECT_EQ(form->state().HistoryGameCount, 120);
+    EXPECT_FALSE(form->state().HistoryStale);
+}
+
+TEST_F(ImportMenuFixture, ABadFileIsRefusedWithItsRowsAndCancelDoesNothing)
+{
+    const QByteArray before = [&] {
+        QFile f(db.store.path());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    fakes.files.nextOpen = {};
+    form->mnuFImport->trigger();
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+
+    const QString bad = writeCsv("bad.csv", "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n"
+                                            "2005-08-31,1,2,3,4,5,6\n"
+                                            "2005-08-30,1,2,3,4,5,6\n");
+    fakes.files.nextOpen = {bad};
+    form->mnuFImport->trigger();
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_EQ(fakes.messages.shown[0].icon, MessageBoxes::Icon::Warning);
+    EXPECT_EQ(fakes.messages.shown[0].text, "Nothing was imported: 1 problem found.\n\n" + bad +
+                                                ", line 3: the date 2005-08-30 is not a Wednesday or a Saturday");
+    EXPECT_FALSE(form->state().HistoryStale);
+
+    QFile f(db.store.path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
