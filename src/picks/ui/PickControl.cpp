@@ -8,9 +8,15 @@
 #include "stats/DateText.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
 
 namespace pbz {
+
+namespace {
+// At most this long to let pending events through before a sound.
+constexpr int RevealPaintMs = 100;
+} // namespace
 
 PickControl::PickControl(PBForm &form)
     : QObject(&form)
@@ -119,8 +125,10 @@ void PickControl::RevealBall(int position, const QString &numberText)
     m_form.Shape1[position]->show();
     if (position == 5)
         m_form.Label2->show();
-    // Paint the ball before the sound starts.
-    QCoreApplication::processEvents();
+    // Paint the ball, and whatever else changed, before the sound starts. A cleared list
+    // repaints through a chain of events, so process until none is pending (returns at
+    // once when nothing is).
+    QCoreApplication::processEvents(QEventLoop::AllEvents, RevealPaintMs);
     if (m_form.isUnloading())
         return;
     PlaySoundFile(QString::fromLatin1(SoundFile));
