@@ -1,5 +1,6 @@
 #include "shell/PBForm.h"
 
+#include "picks/ui/PickControl.h"
 #include "shell/BallShape.h"
 #include "shell/ClickableImage.h"
 #include "shell/DatabaseGuard.h"
@@ -7,6 +8,7 @@
 #include "shell/LoadedWindows.h"
 #include "shell/ProgressLabel.h"
 #include "stats/DateText.h"
+#include "stats/OverdueView.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -53,6 +55,7 @@ PBForm::PBForm(const Services &services, DrawingStore store, QWidget *parent)
     buildMenus();
     buildStatusBar();
     setFixedSize(sizeHint());
+    m_picks = new PickControl(*this);
 }
 
 PBForm::~PBForm() = default;
@@ -177,6 +180,7 @@ void PBForm::buildControls()
     Games->setText(QStringLiteral("History Games:"));
 
     connect(History, &QPushButton::clicked, this, &PBForm::History_Click);
+    connect(Overdue, &QPushButton::clicked, this, &PBForm::Overdue_Click);
     connect(Command2, &QPushButton::clicked, this, &PBForm::Exit_Click);
 
     // SuperPick is the window's cancel button: Esc presses it while it is enabled.
@@ -387,6 +391,12 @@ void PBForm::FillList(QTreeWidget *list, const QVector<RankingRow> &rows)
         items.push_back(item);
     }
     list->addTopLevelItems(items);
+}
+
+void PBForm::Overdue_Click()
+{
+    History->setEnabled(true);
+    RenderView(BuildOverdueView(m_state));
 }
 
 void PBForm::Exit_Click()

@@ -18,6 +18,7 @@ namespace pbz {
 
 class BallShape;
 class ClickableImage;
+class PickControl;
 class ProgressLabel;
 
 // The main window: the ball row, the two ranked lists, the command buttons, the menus
@@ -41,6 +42,8 @@ public:
     void ShowHistoryView();
     // Exit: closes everything and ends the program at once.
     void Exit_Click();
+    // Overdue: the overdue ranking; enables History.
+    void Overdue_Click();
 
     // The one rendering path of the ranking views (history, overdue, simulation).
     void RenderView(const RankingView &view);
@@ -53,6 +56,8 @@ public:
     const Twips &twips() const { return m_tw; }
     // True once the window is being closed: long-running loops must stop at once.
     bool isUnloading() const { return m_unloading; }
+    // Quick Pick, Super Pick and the ball reveal.
+    PickControl *picks() const { return m_picks; }
 
     // Controls.
     ClickableImage *Image1 = nullptr;
@@ -111,6 +116,7 @@ private:
     RandomSource m_random;
     bool m_loaded = false;
     bool m_unloading = false;
+    PickControl *m_picks = nullptr;
 };
 
 } // namespace pbz

@@ -1,6 +1,7 @@
 #include "shell/CommandLine.h"
 #include "shell/PBForm.h"
 #include "shell/PlatformServices.h"
+#include "shell/PulseSoundPlayer.h"
 #include "shell/frmSplash1.h"
 
 #include <QApplication>
@@ -50,11 +51,13 @@ int main(int argc, char *argv[])
     QtMessageBoxes messages;
     DesktopBrowser browser;
     QtFileDialogs files;
+    PulseSoundPlayer player;
     Services services;
     services.clock = &clock;
     services.messages = &messages;
     services.browser = &browser;
     services.files = &files;
+    services.sound = &player;
 
     frmSplash1 splash;
     std::unique_ptr<PBForm> mainWindow;
