@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <array>
@@ -19,6 +20,9 @@ namespace pbz {
 class BallShape;
 class ClickableImage;
 class ProgressLabel;
+class frmEnterResults;
+class frmSearchResults;
+class ViewGame;
 
 // The main window: the ball row, the two ranked lists, the command buttons, the menus
 // and the status bar. It owns the shared AnalysisState and the one random generator.
@@ -41,6 +45,17 @@ public:
     void ShowHistoryView();
     // Exit: closes everything and ends the program at once.
     void Exit_Click();
+
+    // Drawing entry and look-up. The two dialogs open modeless, one instance each: shown
+    // again, a dialog comes to the front with its contents kept. A click on a list row
+    // remembers its Last Date; a double click anywhere on either list shows that drawing.
+    void EnterResults_Click();
+    void mnuByDate_Click();
+    void ListView_ItemClick(QTreeWidgetItem *item);
+    void ListView_DblClick();
+    frmEnterResults *enterResultsWindow() const;
+    frmSearchResults *searchResultsWindow() const;
+    ViewGame *viewGameWindow() const;
 
     // The one rendering path of the ranking views (history, overdue, simulation).
     void RenderView(const RankingView &view);
@@ -99,6 +114,7 @@ private:
     void buildControls();
     void buildMenus();
     void buildStatusBar();
+    void connectEntryAndLookup();
     void SetUpRankingLists();
     void layOutStatusBar();
     void updateStatusBar();
@@ -110,6 +126,9 @@ private:
     RandomSource m_random;
     bool m_loaded = false;
     bool m_unloading = false;
+    QPointer<frmEnterResults> m_frmEnterResults;
+    QPointer<frmSearchResults> m_frmSearchResults;
+    QPointer<ViewGame> m_ViewGame;
 };
 
 } // namespace pbz

@@ -1,0 +1,130 @@
+#include "entry/ui/EntryWidgets.h"
+
+#include "shell/BallShape.h"
+#include "shell/ClickableImage.h"
+
+#include <QCalendarWidget>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace pbz {
+
+Qt::WindowFlags ToolWindowFlags()
+{
+    return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+BallBoxes MakeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top, bool readOnly)
+{
+    BallBoxes boxes;
+    // Circles first, so the boxes lie on top of them.
+    for (int k = 0; k < 6; ++k) {
+        const bool power = k == 5;
+        boxes.shapes[k] =
+            new BallShape(power ? QColor(Qt::red) : QColor(),
+                          power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1), parent);
+        boxes.shapes[k]->setObjectName(QStringLiteral("Shape1_%1").arg(k));
+        boxes.shapes[k]->setGeometry(tw.rect(firstLeft + 840 * k, top, 735, 675));
+    }
+    for (int k = 0; k < 6; ++k) {
+        const bool power = k == 5;
+        auto *box = new QLineEdit(QStringLiteral("?"), parent);
+        box->setObjectName(QStringLiteral("Text%1").arg(k + 1));
+        box->setGeometry(tw.rect(firstLeft + 120 + 840 * k, top + 120, 495, k == 0 ? 405 : 435));
+        box->setFrame(false);
+        box->setAlignment(Qt::AlignCenter);
+        box->setMaxLength(2);
+        box->setFont(DesignFont("Arial", 18, true));
+        box->setReadOnly(readOnly);
+        box->setTextMargins(0, 0, 0, 0);
+        QPalette pal = box->palette();
+        const QColor background = power ? QColor(Qt::red) : pal.color(QPalette::Window);
+        const QColor foreground = power ? QColor(Qt::white) : QColor(0, 0, 128);
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            pal.setColor(group, QPalette::Base, background);
+            pal.setColor(group, QPalette::Text, foreground);
+        }
+        box->setPalette(pal);
+        box->setAccessibleName(power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1));
+        boxes.texts[k] = box;
+    }
+    return boxes;
+}
+
+QCalendarWidget *MakeMonthView(QWidget *parent, const QRect &geometry)
+{
+    auto *calendar = new QCalendarWidget(parent);
+    calendar->setObjectName(QStringLiteral("MonthView1"));
+    calendar->setGeometry(geometry);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    calendar->setFirstDayOfWeek(parent->locale().firstDayOfWeek());
+    calendar->setFont(DesignFont("Tahoma", 8.25));
+    calendar->setAccessibleName(QStringLiteral("Drawing date"));
+    return calendar;
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
+                  Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QLabel *MakeDateLabel(QWidget *parent, const QRect &geometry)
+{
+    auto *label = MakeLabel(parent, "Label6", QString(), geometry, DesignFont("Arial", 9.75), Qt::AlignCenter);
+    label->setFrameShape(QFrame::Box);
+    label->setFrameShadow(QFrame::Plain);
+    label->setLineWidth(1);
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    label->setPalette(pal);
+    label->setAccessibleName(QStringLiteral("Drawing date"));
+    return label;
+}
+
+ClickableImage *MakeBanner(QWidget *parent, const QRect &geometry)
+{
+    auto *image = new ClickableImage(parent);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(geometry);
+    image->setPixmap(QPixmap(QStringLiteral(":/images/banner.png")));
+    image->setScaledContents(true);
+    image->setToolTip(QStringLiteral("Click here to visit the Powerball home page"));
+    image->setAccessibleName(QStringLiteral("Powerball home page"));
+    return image;
+}
+
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setFont(DesignFont("MS Sans Serif", 8.25));
+    button->setAutoDefault(true);
+    return button;
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        window->move(screen->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+void BringToFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace pbz
