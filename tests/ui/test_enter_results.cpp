@@ -327,6 +327,7 @@ TEST_F(EnterResultsTest, AFailedAppendSaysWhyAndChangesNothing)
         services.clock.todayValue = QDate(2005, 9, 1);
         AnalysisState state;
         frmEnterResults entry(services.services(), faulty.store, state);
+        entry.setAttribute(Qt::WA_DeleteOnClose, false); // it lives on the stack here
         entry.Form_Load();
         ClickDay(entry.MonthView1, Wednesday);
         for (QLineEdit *box : {entry.Text1, entry.Text2, entry.Text3, entry.Text4, entry.Text5, entry.Text6})
@@ -348,7 +349,6 @@ TEST_F(EnterResultsTest, AFailedAppendSaysWhyAndChangesNothing)
         EXPECT_TRUE(backupAfter == backup || (c.fault == Fault::ReadOnly && backupAfter == database)) << label;
         EXPECT_TRUE(entry.isVisible()) << label;
         EXPECT_EQ(entry.Text6->text(), "9") << label;
-        entry.setAttribute(Qt::WA_DeleteOnClose, false);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "EntryTestSupport.h"
 #include "entry/ui/ViewGame.h"
+#include "entry/ui/frmEnterResults.h"
+#include "entry/ui/frmSearchResults.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -141,4 +143,22 @@ TEST_F(ViewGameTest, AnUnreadableDatabaseGetsAMessage)
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_TRUE(fakes.messages.shown[0].text.contains("Powerball.db")) << fakes.messages.shown[0].text.toStdString();
     EXPECT_EQ(form->viewGameWindow(), nullptr);
+}
+
+TEST_F(ViewGameTest, ClosingTheMainWindowClosesTheDialogsAndTheViewer)
+{
+    form->FillList(form->ListView1, {{"8", "1", "8/27/2005"}});
+    doubleClickRow(form->ListView1, 0);
+    QTest::mouseClick(form->EnterResults, Qt::LeftButton);
+    form->mnuByDate->trigger();
+    const QPointer<QWidget> windows[] = {form->viewGameWindow(), form->enterResultsWindow(),
+                                         form->searchResultsWindow()};
+    for (const auto &w : windows) {
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->isVisible());
+    }
+    form->close();
+    DeleteClosedWindows();
+    for (const auto &w : windows)
+        EXPECT_TRUE(!w || !w->isVisible());
 }

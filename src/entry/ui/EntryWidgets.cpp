@@ -1,5 +1,6 @@
 #include "entry/ui/EntryWidgets.h"
 
+#include "entry/ui/FittedLabel.h"
 #include "shell/BallShape.h"
 #include "shell/ClickableImage.h"
 
@@ -10,6 +11,17 @@
 #include <QScreen>
 
 namespace pbz {
+
+QFont EntryFont(const char *family, double points, bool bold)
+{
+    QFont f = DesignFont(family, points, bold);
+    const QString name = QString::fromLatin1(family);
+    if (name == QLatin1String("Tahoma"))
+        f.setFamilies({name, QStringLiteral("DejaVu Sans Condensed")});
+    else if (name == QLatin1String("MS Sans Serif"))
+        f.setFamilies({name, QStringLiteral("Liberation Sans")});
+    return f;
+}
 
 Qt::WindowFlags ToolWindowFlags()
 {
@@ -36,7 +48,7 @@ BallBoxes MakeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top
         box->setFrame(false);
         box->setAlignment(Qt::AlignCenter);
         box->setMaxLength(2);
-        box->setFont(DesignFont("Arial", 18, true));
+        box->setFont(EntryFont("Arial", 18, true));
         box->setReadOnly(readOnly);
         box->setTextMargins(0, 0, 0, 0);
         QPalette pal = box->palette();
@@ -59,9 +71,13 @@ QCalendarWidget *MakeMonthView(QWidget *parent, const QRect &geometry)
     calendar->setObjectName(QStringLiteral("MonthView1"));
     calendar->setGeometry(geometry);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    // One letter per day, as a month calendar this small shows them; the weekend is not
+    // set apart, since Saturday is a drawing day like Wednesday.
+    calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     calendar->setFirstDayOfWeek(parent->locale().firstDayOfWeek());
-    calendar->setFont(DesignFont("Tahoma", 8.25));
+    calendar->setWeekdayTextFormat(Qt::Saturday, calendar->weekdayTextFormat(Qt::Monday));
+    calendar->setWeekdayTextFormat(Qt::Sunday, calendar->weekdayTextFormat(Qt::Monday));
+    calendar->setFont(EntryFont("Tahoma", 8.25));
     calendar->setAccessibleName(QStringLiteral("Drawing date"));
     return calendar;
 }
@@ -69,7 +85,7 @@ QCalendarWidget *MakeMonthView(QWidget *parent, const QRect &geometry)
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
                   Qt::Alignment alignment)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new FittedLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
     label->setFont(font);
@@ -79,7 +95,7 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const 
 
 QLabel *MakeDateLabel(QWidget *parent, const QRect &geometry)
 {
-    auto *label = MakeLabel(parent, "Label6", QString(), geometry, DesignFont("Arial", 9.75), Qt::AlignCenter);
+    auto *label = MakeLabel(parent, "Label6", QString(), geometry, EntryFont("Arial", 9.75), Qt::AlignCenter);
     label->setFrameShape(QFrame::Box);
     label->setFrameShadow(QFrame::Plain);
     label->setLineWidth(1);
@@ -108,7 +124,7 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &captio
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    button->setFont(DesignFont("MS Sans Serif", 8.25));
+    button->setFont(EntryFont("MS Sans Serif", 8.25));
     button->setAutoDefault(true);
     return button;
 }

@@ -17,6 +17,10 @@ class ClickableImage;
 
 // The controls the entry dialog, the search dialog and the drawing viewer share.
 
+// A design font with a stand-in of similar width where the design family is missing:
+// Tahoma is drawn with a condensed sans, MS Sans Serif with an Arial-like sans.
+QFont EntryFont(const char *family, double points, bool bold = false);
+
 // Window flags of a fixed tool window: a small title bar with a close box only, and no
 // task bar entry.
 Qt::WindowFlags ToolWindowFlags();
@@ -34,7 +38,7 @@ BallBoxes MakeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top
 // The month calendar of the two dialogs: weeks as the locale starts them, no week numbers.
 QCalendarWidget *MakeMonthView(QWidget *parent, const QRect &geometry);
 
-// A label with the given design font, alignment and place.
+// A label with the given font, alignment and place; its text shrinks to fit the place.
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 

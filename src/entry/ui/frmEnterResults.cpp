@@ -39,7 +39,7 @@ frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &s
     const Twips &tw = m_tw;
     setFixedSize(tw(ClientWidth), tw(ClientHeight));
 
-    const QFont heading = DesignFont("Tahoma", 9.75, true);
+    const QFont heading = EntryFont("Tahoma", 9.75, true);
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Click on date of drawing below"), tw.rect(300, 360, 2535, 255),
                        heading, Qt::AlignCenter);
     MonthView1 = MakeMonthView(this, tw.rect(180, 960, 2700, 2370));
@@ -72,7 +72,7 @@ frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &s
 
     Image1 = MakeBanner(this, tw.rect(3300, 2220, 1800, 390));
     Label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), tw.rect(5340, 2280, 1095, 255),
-                       DesignFont("MS Sans Serif", 8.25), Qt::AlignRight | Qt::AlignVCenter);
+                       EntryFont("MS Sans Serif", 8.25), Qt::AlignRight | Qt::AlignVCenter);
     Label6 = MakeDateLabel(this, tw.rect(6540, 2280, 1455, 255));
     UpdateDB = MakeButton(this, "UpdateDB", QStringLiteral("Enter Results"), tw.rect(4200, 3120, 1215, 375));
     quitform = MakeButton(this, "quitform", QStringLiteral("Cancel"), tw.rect(6240, 3120, 1095, 375));
@@ -112,7 +112,7 @@ void frmEnterResults::MonthView1_DateClick(const QDate &date)
 {
     const DateVerdict verdict = CheckDrawingDate(date, m_services.clock->today());
     if (verdict != DateVerdict::Accepted) {
-        m_services.messages->tell(this, DateRefusalMessage(verdict));
+        tell(DateRefusalMessage(verdict));
         quitform->setFocus();
         return;
     }
@@ -130,7 +130,7 @@ void frmEnterResults::UpdateDB_Click()
     const EntryTexts texts = boxTexts();
     const EntryCheck check = CheckEntryBoxes(texts);
     if (!check.passed()) {
-        m_services.messages->tell(this, check.message);
+        tell(check.message);
         if (check.problem == EntryCheck::Problem::Range)
             focusBox(check.box);
         return;
@@ -139,13 +139,12 @@ void frmEnterResults::UpdateDB_Click()
         return;
     QString error;
     if (!m_store.AppendDrawing(EntryDrawing(m_acceptedDate, texts), &error)) {
-        m_services.messages->tell(this, error + QStringLiteral("\n\nThe drawing was not added."),
-                                  MessageBoxes::Icon::Warning);
+        tell(error + QStringLiteral("\n\nThe drawing was not added."), MessageBoxes::Icon::Warning);
         return;
     }
     m_state.HistoryStale = true;
 
-    if (!m_services.messages->ask(this, EntryConfirmationText(texts, m_acceptedDate))) {
+    if (!ask(EntryConfirmationText(texts, m_acceptedDate))) {
         close();
         return;
     }
@@ -211,6 +210,21 @@ bool frmEnterResults::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmEnterResults::tell(const QString &text, MessageBoxes::Icon icon)
+{
+    m_services.messages->tell(this, text, icon);
+    // Some window managers give the focus back to the main window rather than to a
+    // tool window when a message box closes; the dialog's focus moves need it active.
+    activateWindow();
+}
+
+bool frmEnterResults::ask(const QString &text)
+{
+    const bool yes = m_services.messages->ask(this, text);
+    activateWindow();
+    return yes;
 }
 
 } // namespace pbz

@@ -73,6 +73,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Message boxes over the dialog; the dialog is active again when they close.
+    void tell(const QString &text, MessageBoxes::Icon icon = MessageBoxes::Icon::None);
+    bool ask(const QString &text);
     int boxIndex(QObject *watched) const;
     // Moves the focus to a box; Text2 to Text6 empty themselves when they get the focus.
     void focusBox(int box);

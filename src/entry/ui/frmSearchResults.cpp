@@ -35,8 +35,8 @@ frmSearchResults::frmSearchResults(const Services &services, const DrawingStore 
     setFixedSize(tw(ClientWidth), tw(ClientHeight));
 
     Label12 = MakeLabel(this, "Label12", QStringLiteral("Search for Winning Numbers by Date"),
-                        tw.rect(2160, 300, 4815, 375), DesignFont("MS Sans Serif", 12, true), Qt::AlignCenter);
-    const QFont heading = DesignFont("Arial", 9.75, true);
+                        tw.rect(2160, 300, 4815, 375), EntryFont("MS Sans Serif", 12, true), Qt::AlignCenter);
+    const QFont heading = EntryFont("Arial", 9.75, true);
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Click on date to search"), tw.rect(360, 1320, 2535, 255),
                        heading, Qt::AlignCenter);
     Label2 = MakeLabel(this, "Label2", QStringLiteral("Here are the Winning PowerBall Numbers"),
@@ -53,10 +53,10 @@ frmSearchResults::frmSearchResults(const Services &services, const DrawingStore 
     Text5 = m_boxes[4];
     Text6 = m_boxes[5];
     Label8 = MakeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(7800, 2580, 495, 255),
-                       DesignFont("Tahoma", 9.75, true), Qt::AlignCenter);
+                       EntryFont("Tahoma", 9.75, true), Qt::AlignCenter);
 
     Image1 = MakeBanner(this, tw.rect(3360, 3060, 1800, 390));
-    const QFont plain = DesignFont("MS Sans Serif", 8.25);
+    const QFont plain = EntryFont("MS Sans Serif", 8.25);
     Label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), tw.rect(5520, 3120, 1095, 255), plain,
                        Qt::AlignRight | Qt::AlignVCenter);
     Label6 = MakeDateLabel(this, tw.rect(6720, 3060, 1455, 315));
@@ -91,7 +91,7 @@ void frmSearchResults::MonthView1_DateClick(const QDate &date)
 {
     const DateVerdict verdict = CheckDrawingDate(date, m_services.clock->today());
     if (verdict != DateVerdict::Accepted) {
-        m_services.messages->tell(this, DateRefusalMessage(verdict));
+        tell(DateRefusalMessage(verdict));
         quitform->setFocus();
         return;
     }
@@ -110,7 +110,7 @@ void frmSearchResults::SearchDB_Click()
     const LookupResult result = m_store.FindDrawingOnDate(m_acceptedDate);
     if (result.status == LookupResult::Status::Failed) {
         // Nothing was searched: Get Drawing stays enabled to try again.
-        m_services.messages->tell(this, result.error, MessageBoxes::Icon::Warning);
+        tell(result.error, MessageBoxes::Icon::Warning);
         return;
     }
     const QString dateText = ShortDateText(m_acceptedDate);
@@ -119,12 +119,19 @@ void frmSearchResults::SearchDB_Click()
         for (int k = 0; k < 6; ++k)
             m_boxes[k]->setText(result.balls[k]);
     } else {
-        m_services.messages->tell(this,
-                                  QStringLiteral("There are no drawing results for ") + dateText +
-                                      QStringLiteral("\r\nPlease choose another date"),
-                                  MessageBoxes::Icon::Information);
+        tell(QStringLiteral("There are no drawing results for ") + dateText +
+                 QStringLiteral("\r\nPlease choose another date"),
+             MessageBoxes::Icon::Information);
     }
     SearchDB->setEnabled(false);
+}
+
+void frmSearchResults::tell(const QString &text, MessageBoxes::Icon icon)
+{
+    m_services.messages->tell(this, text, icon);
+    // Some window managers give the focus back to the main window rather than to a
+    // tool window when a message box closes; the dialog's focus moves need it active.
+    activateWindow();
 }
 
 } // namespace pbz

@@ -60,6 +60,8 @@ public:
     QPushButton *quitform = nullptr;
 
 private:
+    // Message boxes over the dialog; the dialog is active again when they close.
+    void tell(const QString &text, MessageBoxes::Icon icon = MessageBoxes::Icon::None);
     Twips m_tw;
     Services m_services;
     DrawingStore m_store;
