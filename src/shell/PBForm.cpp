@@ -1,6 +1,11 @@
 #include "shell/PBForm.h"
 
 #include "picks/ui/PickControl.h"
+#include "entry/ui/EntryWidgets.h"
+#include "entry/ui/ListDoubleClickFilter.h"
+#include "entry/ui/ViewGame.h"
+#include "entry/ui/frmEnterResults.h"
+#include "entry/ui/frmSearchResults.h"
 #include "shell/BallShape.h"
 #include "shell/ClickableImage.h"
 #include "shell/DatabaseGuard.h"
@@ -54,6 +59,7 @@ PBForm::PBForm(const Services &services, DrawingStore store, QWidget *parent)
     buildControls();
     buildMenus();
     buildStatusBar();
+    connectEntryAndLookup();
     setFixedSize(sizeHint());
     m_picks = new PickControl(*this);
 }
@@ -412,6 +418,63 @@ void PBForm::closeEvent(QCloseEvent *event)
     LoadedWindows::closeAll(this);
     event->accept();
     emit programEnded();
+}
+
+void PBForm::connectEntryAndLookup()
+{
+    connect(EnterResults, &QPushButton::clicked, this, &PBForm::EnterResults_Click);
+    connect(mnuByDate, &QAction::triggered, this, &PBForm::mnuByDate_Click);
+    auto *doubleClicks = new ListDoubleClickFilter(this);
+    for (QTreeWidget *list : {ListView1, ListView2}) {
+        connect(list, &QTreeWidget::itemClicked, this, &PBForm::ListView_ItemClick);
+        doubleClicks->watch(list);
+    }
+    connect(doubleClicks, &ListDoubleClickFilter::doubleClicked, this, &PBForm::ListView_DblClick);
+}
+
+void PBForm::EnterResults_Click()
+{
+    if (m_frmEnterResults) {
+        BringToFront(m_frmEnterResults);
+        return;
+    }
+    m_frmEnterResults = new frmEnterResults(m_services, m_store, m_state, this);
+    m_frmEnterResults->Form_Load();
+}
+
+void PBForm::mnuByDate_Click()
+{
+    if (m_frmSearchResults) {
+        BringToFront(m_frmSearchResults);
+        return;
+    }
+    m_frmSearchResults = new frmSearchResults(m_services, m_store, this);
+    m_frmSearchResults->Form_Load();
+}
+
+void PBForm::ListView_ItemClick(QTreeWidgetItem *item)
+{
+    m_state.SelectedGameDate = item->text(2);
+}
+
+void PBForm::ListView_DblClick()
+{
+    ViewGame::ShowGame(m_ViewGame, this, m_services, m_store, m_state.SelectedGameDate);
+}
+
+frmEnterResults *PBForm::enterResultsWindow() const
+{
+    return m_frmEnterResults.data();
+}
+
+frmSearchResults *PBForm::searchResultsWindow() const
+{
+    return m_frmSearchResults.data();
+}
+
+ViewGame *PBForm::viewGameWindow() const
+{
+    return m_ViewGame.data();
 }
 
 } // namespace pbz

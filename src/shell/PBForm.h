@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <array>
@@ -20,6 +21,9 @@ class BallShape;
 class ClickableImage;
 class PickControl;
 class ProgressLabel;
+class frmEnterResults;
+class frmSearchResults;
+class ViewGame;
 
 // The main window: the ball row, the two ranked lists, the command buttons, the menus
 // and the status bar. It owns the shared AnalysisState and the one random generator.
@@ -44,6 +48,17 @@ public:
     void Exit_Click();
     // Overdue: the overdue ranking; enables History.
     void Overdue_Click();
+
+    // Drawing entry and look-up. The two dialogs open modeless, one instance each: shown
+    // again, a dialog comes to the front with its contents kept. A click on a list row
+    // remembers its Last Date; a double click anywhere on either list shows that drawing.
+    void EnterResults_Click();
+    void mnuByDate_Click();
+    void ListView_ItemClick(QTreeWidgetItem *item);
+    void ListView_DblClick();
+    frmEnterResults *enterResultsWindow() const;
+    frmSearchResults *searchResultsWindow() const;
+    ViewGame *viewGameWindow() const;
 
     // The one rendering path of the ranking views (history, overdue, simulation).
     void RenderView(const RankingView &view);
@@ -105,6 +120,7 @@ private:
     void buildControls();
     void buildMenus();
     void buildStatusBar();
+    void connectEntryAndLookup();
     void SetUpRankingLists();
     void layOutStatusBar();
     void updateStatusBar();
@@ -117,6 +133,9 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     PickControl *m_picks = nullptr;
+    QPointer<frmEnterResults> m_frmEnterResults;
+    QPointer<frmSearchResults> m_frmSearchResults;
+    QPointer<ViewGame> m_ViewGame;
 };
 
 } // namespace pbz

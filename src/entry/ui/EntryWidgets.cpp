@@ -1,0 +1,146 @@
+#include "entry/ui/EntryWidgets.h"
+
+#include "entry/ui/FittedLabel.h"
+#include "shell/BallShape.h"
+#include "shell/ClickableImage.h"
+
+#include <QCalendarWidget>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace pbz {
+
+QFont EntryFont(const char *family, double points, bool bold)
+{
+    QFont f = DesignFont(family, points, bold);
+    const QString name = QString::fromLatin1(family);
+    if (name == QLatin1String("Tahoma"))
+        f.setFamilies({name, QStringLiteral("DejaVu Sans Condensed")});
+    else if (name == QLatin1String("MS Sans Serif"))
+        f.setFamilies({name, QStringLiteral("Liberation Sans")});
+    return f;
+}
+
+Qt::WindowFlags ToolWindowFlags()
+{
+    return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+BallBoxes MakeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top, bool readOnly)
+{
+    BallBoxes boxes;
+    // Circles first, so the boxes lie on top of them.
+    for (int k = 0; k < 6; ++k) {
+        const bool power = k == 5;
+        boxes.shapes[k] =
+            new BallShape(power ? QColor(Qt::red) : QColor(),
+                          power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1), parent);
+        boxes.shapes[k]->setObjectName(QStringLiteral("Shape1_%1").arg(k));
+        boxes.shapes[k]->setGeometry(tw.rect(firstLeft + 840 * k, top, 735, 675));
+    }
+    for (int k = 0; k < 6; ++k) {
+        const bool power = k == 5;
+        auto *box = new QLineEdit(QStringLiteral("?"), parent);
+        box->setObjectName(QStringLiteral("Text%1").arg(k + 1));
+        box->setGeometry(tw.rect(firstLeft + 120 + 840 * k, top + 120, 495, k == 0 ? 405 : 435));
+        box->setFrame(false);
+        box->setAlignment(Qt::AlignCenter);
+        box->setMaxLength(2);
+        box->setFont(EntryFont("Arial", 18, true));
+        box->setReadOnly(readOnly);
+        box->setTextMargins(0, 0, 0, 0);
+        QPalette pal = box->palette();
+        const QColor background = power ? QColor(Qt::red) : pal.color(QPalette::Window);
+        const QColor foreground = power ? QColor(Qt::white) : QColor(0, 0, 128);
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            pal.setColor(group, QPalette::Base, background);
+            pal.setColor(group, QPalette::Text, foreground);
+        }
+        box->setPalette(pal);
+        box->setAccessibleName(power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1));
+        boxes.texts[k] = box;
+    }
+    return boxes;
+}
+
+QCalendarWidget *MakeMonthView(QWidget *parent, const QRect &geometry)
+{
+    auto *calendar = new QCalendarWidget(parent);
+    calendar->setObjectName(QStringLiteral("MonthView1"));
+    calendar->setGeometry(geometry);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // One letter per day, as a month calendar this small shows them; the weekend is not
+    // set apart, since Saturday is a drawing day like Wednesday.
+    calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    calendar->setFirstDayOfWeek(parent->locale().firstDayOfWeek());
+    calendar->setWeekdayTextFormat(Qt::Saturday, calendar->weekdayTextFormat(Qt::Monday));
+    calendar->setWeekdayTextFormat(Qt::Sunday, calendar->weekdayTextFormat(Qt::Monday));
+    calendar->setFont(EntryFont("Tahoma", 8.25));
+    calendar->setAccessibleName(QStringLiteral("Drawing date"));
+    return calendar;
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
+                  Qt::Alignment alignment)
+{
+    auto *label = new FittedLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QLabel *MakeDateLabel(QWidget *parent, const QRect &geometry)
+{
+    auto *label = MakeLabel(parent, "Label6", QString(), geometry, EntryFont("Arial", 9.75), Qt::AlignCenter);
+    label->setFrameShape(QFrame::Box);
+    label->setFrameShadow(QFrame::Plain);
+    label->setLineWidth(1);
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    label->setPalette(pal);
+    label->setAccessibleName(QStringLiteral("Drawing date"));
+    return label;
+}
+
+ClickableImage *MakeBanner(QWidget *parent, const QRect &geometry)
+{
+    auto *image = new ClickableImage(parent);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(geometry);
+    image->setPixmap(QPixmap(QStringLiteral(":/images/banner.png")));
+    image->setScaledContents(true);
+    image->setToolTip(QStringLiteral("Click here to visit the Powerball home page"));
+    image->setAccessibleName(QStringLiteral("Powerball home page"));
+    return image;
+}
+
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setFont(EntryFont("MS Sans Serif", 8.25));
+    button->setAutoDefault(true);
+    return button;
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        window->move(screen->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+void BringToFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace pbz

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "shell/Twips.h"
+
+#include <QLineEdit>
+#include <QString>
+#include <array>
+
+class QCalendarWidget;
+class QLabel;
+class QPushButton;
+
+namespace pbz {
+
+class BallShape;
+class ClickableImage;
+
+// The controls the entry dialog, the search dialog and the drawing viewer share.
+
+// A design font with a stand-in of similar width where the design family is missing:
+// Tahoma is drawn with a condensed sans, MS Sans Serif with an Arial-like sans.
+QFont EntryFont(const char *family, double points, bool bold = false);
+
+// Window flags of a fixed tool window: a small title bar with a close box only, and no
+// task bar entry.
+Qt::WindowFlags ToolWindowFlags();
+
+// The six number boxes drawn inside their ball circles: five white balls and the red
+// Powerball, the circles 840 twips apart from `firstLeft`, each box 120 twips inside
+// its circle. Boxes show "?", take at most two characters, Arial 18 bold, navy on the
+// window colour (white on red for the Powerball).
+struct BallBoxes {
+    std::array<BallShape *, 6> shapes{};
+    std::array<QLineEdit *, 6> texts{};
+};
+BallBoxes MakeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top, bool readOnly);
+
+// The month calendar of the two dialogs: weeks as the locale starts them, no week numbers.
+QCalendarWidget *MakeMonthView(QWidget *parent, const QRect &geometry);
+
+// A label with the given font, alignment and place; its text shrinks to fit the place.
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+// The date label beside "Drawing Date: ": window colour, single border, centred, Arial 9.75.
+QLabel *MakeDateLabel(QWidget *parent, const QRect &geometry);
+
+// The lottery banner with the hand pointer and the inviting tooltip.
+ClickableImage *MakeBanner(QWidget *parent, const QRect &geometry);
+
+// A command button; Enter presses it while it has the focus.
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry);
+
+// Places a window at the centre of the screen it is on.
+void CentreOnScreen(QWidget *window);
+
+// Shows a window that is already open again: on top and active, its contents kept.
+void BringToFront(QWidget *window);
+
+} // namespace pbz

@@ -1,0 +1,92 @@
+#include "entry/ui/ViewGame.h"
+
+#include "entry/ui/EntryWidgets.h"
+#include "shell/BallShape.h"
+#include "shell/DatabaseGuard.h"
+#include "shell/LoadedWindows.h"
+#include "stats/DateText.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pbz {
+
+namespace {
+// The client area the controls are laid out in, in twips; tall enough for the Close
+// button with a margin below it.
+constexpr int ClientWidth = 5685;
+constexpr int ClientHeight = 2355;
+
+QString notFoundMessage()
+{
+    return QStringLiteral("Game date not found!");
+}
+} // namespace
+
+ViewGame::ViewGame(QWidget *parent)
+    : QWidget(parent, ToolWindowFlags())
+{
+    setObjectName(QStringLiteral("ViewGame"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Drawing Results"));
+    const Twips tw{static_cast<double>(logicalDpiX())};
+    setFixedSize(tw(ClientWidth), tw(ClientHeight));
+
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Winning Results for: "), tw.rect(600, 240, 4515, 315),
+                       EntryFont("Arial", 9, true), Qt::AlignCenter);
+    const BallBoxes balls = MakeBallBoxes(this, tw, 420, 900, true);
+    Shape1 = balls.shapes;
+    m_boxes = balls.texts;
+    Text1 = m_boxes[0];
+    Text2 = m_boxes[1];
+    Text3 = m_boxes[2];
+    Text4 = m_boxes[3];
+    Text5 = m_boxes[4];
+    Text6 = m_boxes[5];
+    for (QLineEdit *box : m_boxes)
+        box->setFocusPolicy(Qt::NoFocus);
+    Label8 = MakeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(4740, 1680, 495, 255),
+                       EntryFont("Tahoma", 9.75, true), Qt::AlignCenter);
+    Command1 = MakeButton(this, "Command1", QStringLiteral("Close"), tw.rect(2460, 1920, 795, 315));
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void ViewGame::ShowDrawing(const QString &dateText, const std::array<QString, 6> &balls)
+{
+    for (int k = 0; k < 6; ++k)
+        m_boxes[k]->setText(balls[k]);
+    Label1->setText(QStringLiteral("Winning Results for: ") + dateText);
+}
+
+void ViewGame::ShowGame(QPointer<ViewGame> &viewer, QWidget *owner, const Services &services, const DrawingStore &store,
+                        const QString &selectedGameDate)
+{
+    if (selectedGameDate.isEmpty()) {
+        services.messages->tell(owner, notFoundMessage());
+        return;
+    }
+    if (!EnsureDatabase(store, *services.messages, owner))
+        return;
+    // The lists write Last Date in the short date format; read it back with that format.
+    const LookupResult result = store.FetchDrawingByDateText(selectedGameDate, ShortDateFormat());
+    if (result.status == LookupResult::Status::Failed) {
+        services.messages->tell(owner, result.error, MessageBoxes::Icon::Warning);
+        return;
+    }
+    if (!result.found()) {
+        services.messages->tell(owner, notFoundMessage());
+        return;
+    }
+    const bool opening = !viewer;
+    if (opening) {
+        viewer = new ViewGame(owner);
+        LoadedWindows::add(viewer);
+    }
+    viewer->ShowDrawing(selectedGameDate, result.balls);
+    if (opening)
+        CentreOnScreen(viewer);
+    BringToFront(viewer);
+}
+
+} // namespace pbz

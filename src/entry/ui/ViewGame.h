@@ -1,0 +1,51 @@
+#pragma once
+
+#include "shell/Services.h"
+#include "store/DrawingStore.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pbz {
+
+class BallShape;
+
+// The drawing viewer: the five white balls and the Powerball of the drawing behind a
+// list row's Last Date. Read only; there is one viewer at a time. Deletes itself when
+// closed.
+class ViewGame : public QWidget {
+    Q_OBJECT
+public:
+    explicit ViewGame(QWidget *parent = nullptr);
+
+    // Fills the viewer: "Winning Results for: " + the date text, and the six numbers.
+    void ShowDrawing(const QString &dateText, const std::array<QString, 6> &balls);
+
+    // Shows the drawing of a Last Date text (as the lists wrote it) in the one viewer,
+    // opening it or refilling it and bringing it to the front. An empty text, or one
+    // that names no drawing, gives "Game date not found!" and leaves the viewer alone;
+    // a database that cannot be read gets a message naming the file and the reason.
+    static void ShowGame(QPointer<ViewGame> &viewer, QWidget *owner, const Services &services,
+                         const DrawingStore &store, const QString &selectedGameDate);
+
+    QLabel *Label1 = nullptr;
+    std::array<BallShape *, 6> Shape1{};
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QLineEdit *Text3 = nullptr;
+    QLineEdit *Text4 = nullptr;
+    QLineEdit *Text5 = nullptr;
+    QLineEdit *Text6 = nullptr;
+    QLabel *Label8 = nullptr;
+    QPushButton *Command1 = nullptr;
+
+private:
+    std::array<QLineEdit *, 6> m_boxes{};
+};
+
+} // namespace pbz

@@ -1,0 +1,230 @@
+#include "entry/ui/frmEnterResults.h"
+
+#include "entry/DrawingRules.h"
+#include "entry/ui/EntryWidgets.h"
+#include "shell/BallShape.h"
+#include "shell/ClickableImage.h"
+#include "shell/DatabaseGuard.h"
+#include "shell/LoadedWindows.h"
+#include "stats/DateText.h"
+
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace pbz {
+
+namespace {
+// The client area the controls are laid out in, in twips.
+constexpr int ClientWidth = 8550;
+constexpr int ClientHeight = 3570;
+} // namespace
+
+frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &store, AnalysisState &state,
+                                 QWidget *parent)
+    : QWidget(parent, ToolWindowFlags())
+    , m_services(services)
+    , m_store(store)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("frmEnterResults"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Enter Drawing Results - PowerBall"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
+    m_tw = Twips{static_cast<double>(logicalDpiX())};
+    const Twips &tw = m_tw;
+    setFixedSize(tw(ClientWidth), tw(ClientHeight));
+
+    const QFont heading = EntryFont("Tahoma", 9.75, true);
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Click on date of drawing below"), tw.rect(300, 360, 2535, 255),
+                       heading, Qt::AlignCenter);
+    MonthView1 = MakeMonthView(this, tw.rect(180, 960, 2700, 2370));
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("Enter Winning PowerBall Numbers below"),
+                       tw.rect(3960, 360, 3975, 255), heading, Qt::AlignCenter);
+
+    const BallBoxes balls = MakeBallBoxes(this, tw, 3480, 840, false);
+    Shape1 = balls.shapes;
+    m_boxes = balls.texts;
+    Text1 = m_boxes[0];
+    Text2 = m_boxes[1];
+    Text3 = m_boxes[2];
+    Text4 = m_boxes[3];
+    Text5 = m_boxes[4];
+    Text6 = m_boxes[5];
+    for (QLineEdit *box : m_boxes)
+        box->installEventFilter(this);
+
+    const char *const ballLabelNames[5] = {"Label3", "Label4", "Label5", "Label10", "Label11"};
+    std::array<QLabel *, 5> ballLabels{};
+    for (int k = 0; k < 5; ++k)
+        ballLabels[k] = MakeLabel(this, ballLabelNames[k], QStringLiteral("Ball %1").arg(k + 1),
+                                  tw.rect(3480 + 840 * k, 1560, 615, 255), heading, Qt::AlignRight | Qt::AlignVCenter);
+    Label3 = ballLabels[0];
+    Label4 = ballLabels[1];
+    Label5 = ballLabels[2];
+    Label10 = ballLabels[3];
+    Label11 = ballLabels[4];
+    Label8 = MakeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(7800, 1560, 495, 255), heading, Qt::AlignCenter);
+
+    Image1 = MakeBanner(this, tw.rect(3300, 2220, 1800, 390));
+    Label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), tw.rect(5340, 2280, 1095, 255),
+                       EntryFont("MS Sans Serif", 8.25), Qt::AlignRight | Qt::AlignVCenter);
+    Label6 = MakeDateLabel(this, tw.rect(6540, 2280, 1455, 255));
+    UpdateDB = MakeButton(this, "UpdateDB", QStringLiteral("Enter Results"), tw.rect(4200, 3120, 1215, 375));
+    quitform = MakeButton(this, "quitform", QStringLiteral("Cancel"), tw.rect(6240, 3120, 1095, 375));
+
+    // The tab order follows the work: date, the six numbers, Enter Results, Cancel.
+    setTabOrder(MonthView1, Text1);
+    for (int k = 0; k < 5; ++k)
+        setTabOrder(m_boxes[k], m_boxes[k + 1]);
+    setTabOrder(Text6, UpdateDB);
+    setTabOrder(UpdateDB, quitform);
+
+    connect(MonthView1, &QCalendarWidget::clicked, this, &frmEnterResults::MonthView1_DateClick);
+    connect(UpdateDB, &QPushButton::clicked, this, &frmEnterResults::UpdateDB_Click);
+    connect(quitform, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmEnterResults::Form_Load()
+{
+    LoadedWindows::add(this);
+    UpdateDB->setEnabled(false);
+    CentreOnScreen(this);
+    show();
+    activateWindow();
+    quitform->setFocus();
+    MonthView1->setSelectedDate(m_services.clock->today());
+}
+
+EntryTexts frmEnterResults::boxTexts() const
+{
+    EntryTexts texts;
+    for (int k = 0; k < 6; ++k)
+        texts[k] = m_boxes[k]->text();
+    return texts;
+}
+
+void frmEnterResults::MonthView1_DateClick(const QDate &date)
+{
+    const DateVerdict verdict = CheckDrawingDate(date, m_services.clock->today());
+    if (verdict != DateVerdict::Accepted) {
+        tell(DateRefusalMessage(verdict));
+        quitform->setFocus();
+        return;
+    }
+    m_acceptedDate = date;
+    Label6->setText(ShortDateText(date));
+    Text1->setFocus();
+    Text1->clear();
+    UpdateDB->setEnabled(true);
+}
+
+void frmEnterResults::UpdateDB_Click()
+{
+    if (!m_acceptedDate.isValid())
+        return; // Enter Results is disabled until a date is accepted
+    const EntryTexts texts = boxTexts();
+    const EntryCheck check = CheckEntryBoxes(texts);
+    if (!check.passed()) {
+        tell(check.message);
+        if (check.problem == EntryCheck::Problem::Range)
+            focusBox(check.box);
+        return;
+    }
+    if (!EnsureDatabase(m_store, *m_services.messages, this))
+        return;
+    QString error;
+    if (!m_store.AppendDrawing(EntryDrawing(m_acceptedDate, texts), &error)) {
+        tell(error + QStringLiteral("\n\nThe drawing was not added."), MessageBoxes::Icon::Warning);
+        return;
+    }
+    m_state.HistoryStale = true;
+
+    if (!ask(EntryConfirmationText(texts, m_acceptedDate))) {
+        close();
+        return;
+    }
+    Text1->clear();
+    for (int k = 1; k < 6; ++k)
+        m_boxes[k]->setText(QStringLiteral("?"));
+    Text1->setFocus();
+}
+
+int frmEnterResults::boxIndex(QObject *watched) const
+{
+    for (int k = 0; k < 6; ++k)
+        if (watched == m_boxes[k])
+            return k;
+    return -1;
+}
+
+void frmEnterResults::focusBox(int box)
+{
+    m_boxes[box]->setFocus(Qt::OtherFocusReason);
+    // The focus-in event empties the box only while the window is active; empty it here
+    // as well so the box is empty whatever the window's state.
+    if (box > 0)
+        m_boxes[box]->clear();
+}
+
+bool frmEnterResults::eventFilter(QObject *watched, QEvent *event)
+{
+    const int box = boxIndex(watched);
+    if (box < 0)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease: {
+        // A click empties the box.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_boxes[box]->rect().contains(mouse->position().toPoint()))
+            m_boxes[box]->clear();
+        break;
+    }
+    case QEvent::FocusIn: {
+        // Text2 to Text6 empty themselves when the user or the dialog moves the focus
+        // to them; coming back to the window leaves them as they were.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (box > 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_boxes[box]->clear();
+        break;
+    }
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            break;
+        if (box < 5) {
+            focusBox(box + 1);
+            return true;
+        }
+        if (UpdateDB->isEnabled()) {
+            UpdateDB->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmEnterResults::tell(const QString &text, MessageBoxes::Icon icon)
+{
+    m_services.messages->tell(this, text, icon);
+    // Some window managers give the focus back to the main window rather than to a
+    // tool window when a message box closes; the dialog's focus moves need it active.
+    activateWindow();
+}
+
+bool frmEnterResults::ask(const QString &text)
+{
+    const bool yes = m_services.messages->ask(this, text);
+    activateWindow();
+    return yes;
+}
+
+} // namespace pbz

@@ -1,0 +1,137 @@
+#include "entry/ui/frmSearchResults.h"
+
+#include "entry/DrawingRules.h"
+#include "entry/ui/EntryWidgets.h"
+#include "shell/BallShape.h"
+#include "shell/ClickableImage.h"
+#include "shell/DatabaseGuard.h"
+#include "shell/LoadedWindows.h"
+#include "stats/DateText.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pbz {
+
+namespace {
+// The client area the controls are laid out in, in twips.
+constexpr int ClientWidth = 8655;
+constexpr int ClientHeight = 4770;
+} // namespace
+
+frmSearchResults::frmSearchResults(const Services &services, const DrawingStore &store, QWidget *parent)
+    : QWidget(parent, ToolWindowFlags())
+    , m_services(services)
+    , m_store(store)
+{
+    setObjectName(QStringLiteral("frmSearchResults"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Search History for Winners by Date"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
+    m_tw = Twips{static_cast<double>(logicalDpiX())};
+    const Twips &tw = m_tw;
+    setFixedSize(tw(ClientWidth), tw(ClientHeight));
+
+    Label12 = MakeLabel(this, "Label12", QStringLiteral("Search for Winning Numbers by Date"),
+                        tw.rect(2160, 300, 4815, 375), EntryFont("MS Sans Serif", 12, true), Qt::AlignCenter);
+    const QFont heading = EntryFont("Arial", 9.75, true);
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Click on date to search"), tw.rect(360, 1320, 2535, 255),
+                       heading, Qt::AlignCenter);
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("Here are the Winning PowerBall Numbers"),
+                       tw.rect(3600, 1320, 4755, 255), heading, Qt::AlignCenter);
+    MonthView1 = MakeMonthView(this, tw.rect(240, 1800, 2700, 2370));
+
+    const BallBoxes balls = MakeBallBoxes(this, tw, 3480, 1800, true);
+    Shape1 = balls.shapes;
+    m_boxes = balls.texts;
+    Text1 = m_boxes[0];
+    Text2 = m_boxes[1];
+    Text3 = m_boxes[2];
+    Text4 = m_boxes[3];
+    Text5 = m_boxes[4];
+    Text6 = m_boxes[5];
+    Label8 = MakeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(7800, 2580, 495, 255),
+                       EntryFont("Tahoma", 9.75, true), Qt::AlignCenter);
+
+    Image1 = MakeBanner(this, tw.rect(3360, 3060, 1800, 390));
+    const QFont plain = EntryFont("MS Sans Serif", 8.25);
+    Label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), tw.rect(5520, 3120, 1095, 255), plain,
+                       Qt::AlignRight | Qt::AlignVCenter);
+    Label6 = MakeDateLabel(this, tw.rect(6720, 3060, 1455, 315));
+    Label9 =
+        MakeLabel(this, "Label9", QStringLiteral("Drawings held on Wed and Sat"), tw.rect(480, 4320, 2295, 255), plain);
+    SearchDB = MakeButton(this, "SearchDB", QStringLiteral("Get Drawing"), tw.rect(4380, 4260, 1215, 375));
+    quitform = MakeButton(this, "quitform", QStringLiteral("Cancel"), tw.rect(6420, 4260, 1095, 375));
+
+    // The boxes only show a result: the tab order goes from the calendar to the buttons.
+    for (QLineEdit *box : m_boxes)
+        box->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(MonthView1, SearchDB);
+    setTabOrder(SearchDB, quitform);
+
+    connect(MonthView1, &QCalendarWidget::clicked, this, &frmSearchResults::MonthView1_DateClick);
+    connect(SearchDB, &QPushButton::clicked, this, &frmSearchResults::SearchDB_Click);
+    connect(quitform, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmSearchResults::Form_Load()
+{
+    LoadedWindows::add(this);
+    SearchDB->setEnabled(false);
+    CentreOnScreen(this);
+    show();
+    activateWindow();
+    quitform->setFocus();
+    MonthView1->setSelectedDate(m_services.clock->today());
+}
+
+void frmSearchResults::MonthView1_DateClick(const QDate &date)
+{
+    const DateVerdict verdict = CheckDrawingDate(date, m_services.clock->today());
+    if (verdict != DateVerdict::Accepted) {
+        tell(DateRefusalMessage(verdict));
+        quitform->setFocus();
+        return;
+    }
+    m_acceptedDate = date;
+    Label6->setText(ShortDateText(date));
+    SearchDB->setEnabled(true);
+    SearchDB->setFocus();
+}
+
+void frmSearchResults::SearchDB_Click()
+{
+    if (!m_acceptedDate.isValid())
+        return; // Get Drawing is disabled until a date is accepted
+    if (!EnsureDatabase(m_store, *m_services.messages, this))
+        return;
+    const LookupResult result = m_store.FindDrawingOnDate(m_acceptedDate);
+    if (result.status == LookupResult::Status::Failed) {
+        // Nothing was searched: Get Drawing stays enabled to try again.
+        tell(result.error, MessageBoxes::Icon::Warning);
+        return;
+    }
+    const QString dateText = ShortDateText(m_acceptedDate);
+    if (result.found()) {
+        Label2->setText(QStringLiteral("Here are the Winning Numbers for:  ") + dateText);
+        for (int k = 0; k < 6; ++k)
+            m_boxes[k]->setText(result.balls[k]);
+    } else {
+        tell(QStringLiteral("There are no drawing results for ") + dateText +
+                 QStringLiteral("\r\nPlease choose another date"),
+             MessageBoxes::Icon::Information);
+    }
+    SearchDB->setEnabled(false);
+}
+
+void frmSearchResults::tell(const QString &text, MessageBoxes::Icon icon)
+{
+    m_services.messages->tell(this, text, icon);
+    // Some window managers give the focus back to the main window rather than to a
+    // tool window when a message box closes; the dialog's focus moves need it active.
+    activateWindow();
+}
+
+} // namespace pbz

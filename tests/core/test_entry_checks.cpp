@@ -1,0 +1,142 @@
+#include "entry/DrawingRules.h"
+#include "entry/EntryChecks.h"
+#include "fakes/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace pbz;
+using namespace pbz::testing;
+
+namespace {
+
+const EntryTexts Good{"5", "12", "23", "34", "45", "7"};
+
+EntryTexts with(EntryTexts texts, int box, const QString &text)
+{
+    texts[box] = text;
+    return texts;
+}
+
+} // namespace
+
+TEST(EntryChecks, EachBoxPassesOnlyANumberInItsRange)
+{
+    struct Case {
+        int box;
+        const char *text;
+        bool passes;
+    };
+    const Case cases[] = {
+        {0, "53", true},  {4, "53", true},  {5, "42", true},  {2, "1", true},    {3, " 7", true},
+        {1, "+7", true},  {1, "7.", true},  {1, "07", true},  {5, "1 ", true},   {4, "43", true},
+        {0, "54", false}, {4, "54", false}, {2, "0", false},  {5, "43", false},  {5, "0", false},
+        {1, "", false},   {1, "?", false},  {3, "ab", false}, {1, " ", false},   {1, "-1", false},
+        {1, ".5", false}, {1, "+", false},  {1, ".", false},  {1, "1e1", false}, {1, "5 5", false},
+    };
+    for (const Case &c : cases) {
+        const EntryCheck check = CheckEntryBoxes(with(Good, c.box, QString::fromLatin1(c.text)));
+        const std::string label = "Text" + std::to_string(c.box + 1) + " = \"" + c.text + "\"";
+        if (c.passes) {
+            EXPECT_TRUE(check.passed()) << label << ": " << check.message.toStdString();
+        } else {
+            EXPECT_EQ(check.problem, EntryCheck::Problem::Range) << label;
+            EXPECT_EQ(check.box, c.box) << label;
+            EXPECT_EQ(check.message, BoxRangeMessage(c.box)) << label;
+        }
+    }
+}
+
+TEST(EntryChecks, MessagesAreTheBoxesOwnAndTheFirstFailingBoxWins)
+{
+    const char *const expected[6] = {
+        "Ball # 1:  Only Numbers from 1 - 53 are allowed!",
+        "Ball # 2:  Only Numbers from 1 - 53 are allowed!",
+        "Ball # 3:  Only Numbers from 1 - 53 are allowed!",
+        "Ball # 4:  Only Numbers from 1 - 53 are allowed!",
+        "Ball # 5: Only Numbers from 1 - 53 are allowed!",
+        "PowerBall: Only PowerBall Numbers from 1 - 42 are allowed!",
+    };
+    for (int box = 0; box < 6; ++box)
+        EXPECT_EQ(CheckEntryBoxes(with(Good, box, "?")).message, expected[box]) << box;
+
+    // Bad Text2 and Text6: only Text2 is reported.
+    const EntryCheck both = CheckEntryBoxes(with(with(Good, 1, "ab"), 5, "99"));
+    EXPECT_EQ(both.box, 1);
+    EXPECT_EQ(both.message, expected[1]);
+    // The range checks come before the duplicate check.
+    EXPECT_EQ(CheckEntryBoxes(EntryTexts{"7", "7", "3", "4", "5", "43"}).box, 5);
+}
+
+TEST(EntryChecks, DuplicatesAreFoundOnWholeNumbers)
+{
+    struct Case {
+        EntryTexts texts;
+        bool duplicate;
+    };
+    const Case cases[] = {
+        {{"1", "7", "3", "07", "5", "9"}, true},
+        {{"7.", "2", "3", "4", "+7", "9"}, true},
+        {{"1", "2", "3", "4", " 4", "9"}, true},
+        {{"1", "2", "3", "4", "7", "7"}, false}, // a white may equal the Powerball
+        {{"53", "52", "51", "50", "49", "42"}, false},
+    };
+    for (const Case &c : cases) {
+        const EntryCheck check = CheckEntryBoxes(c.texts);
+        EXPECT_EQ(check.problem, c.duplicate ? EntryCheck::Problem::Duplicate : EntryCheck::Problem::None)
+            << c.texts[0].toStdString() << "," << c.texts[4].toStdString();
+        if (c.duplicate) {
+            EXPECT_EQ(check.message, "You entered a duplicate number - please correct the error");
+            EXPECT_EQ(check.box, -1);
+        }
+    }
+}
+
+TEST(EntryChecks, StoredDrawingHoldsWholeNumbersAndConfirmationTheTexts)
+{
+    const QDate sat(2003, 9, 6);
+    const EntryTexts typed{"+5", "12.", " 23", "34", "045", "7"};
+    EXPECT_EQ(EntryDrawing(sat, typed), MakeDrawing(sat, {5, 12, 23, 34, 45}, 7));
+    EXPECT_EQ(EntryConfirmationText(typed, sat, QLocale(QLocale::English, QLocale::UnitedStates)),
+              "The drawing of +5-12.- 23-34-045 PB-7  for 9/6/2003 has been added\r\r"
+              "Would you like to enter another drawing result?");
+    EXPECT_EQ(EntryConfirmationText(Good, sat, QLocale::c()),
+              "The drawing of 5-12-23-34-45 PB-7  for 9/6/2003 has been added\r\r"
+              "Would you like to enter another drawing result?");
+}
+
+TEST(EntryChecks, EveryTextThatPassesStoresAValidDrawing)
+{
+    // All texts of up to two characters over the characters that matter: whatever
+    // passes the box checks must make a drawing that the store's rules accept.
+    const QString alphabet = QStringLiteral(" +-.0123456789a?");
+    QStringList texts{QString()};
+    for (QChar a : alphabet) {
+        texts << QString(a);
+        for (QChar b : alphabet)
+            texts << QString(a) + b;
+    }
+    const QDate sat(2005, 8, 27);
+    int passedWhite = 0;
+    int passedPower = 0;
+    for (const QString &t : texts) {
+        const EntryTexts asWhite{t, "50", "51", "52", "53", "1"};
+        const EntryCheck white = CheckEntryBoxes(asWhite);
+        if (white.problem != EntryCheck::Problem::Range) {
+            ++passedWhite;
+            const int n = BoxWholeNumber(t);
+            EXPECT_TRUE(n >= 1 && n <= 53) << '"' << t.toStdString() << '"';
+            EXPECT_EQ(white.passed(), n < 50) << '"' << t.toStdString() << '"'; // 50 to 53 repeat another box
+        }
+        if (white.passed()) {
+            EXPECT_EQ(DrawingProblem(EntryDrawing(sat, asWhite), sat), "") << '"' << t.toStdString() << '"';
+        }
+        const EntryTexts asPower{"1", "2", "3", "4", "5", t};
+        if (CheckEntryBoxes(asPower).passed()) {
+            ++passedPower;
+            EXPECT_EQ(DrawingProblem(EntryDrawing(sat, asPower), sat), "") << '"' << t.toStdString() << '"';
+        }
+    }
+    // "1".."9", "01".."09", "10".."53", " 1".." 9", "1 ".."9 ", "+1".."+9", "1.".."9."
+    EXPECT_EQ(passedWhite, 9 + 9 + 44 + 9 + 9 + 9 + 9);
+    EXPECT_EQ(passedPower, 9 + 9 + 33 + 9 + 9 + 9 + 9);
+}

@@ -1,0 +1,118 @@
+#include "EntryTestSupport.h"
+#include "entry/ui/frmSearchResults.h"
+#include "shell/ClickableImage.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace pbz;
+using namespace pbz::testing;
+
+namespace {
+
+struct SearchResultsTest : EntryFixture {
+    frmSearchResults *dialog = nullptr;
+
+    void SetUp() override
+    {
+        EntryFixture::SetUp();
+        form->mnuByDate->trigger();
+        dialog = form->searchResultsWindow();
+        ASSERT_NE(dialog, nullptr);
+    }
+    QStringList boxTexts() const
+    {
+        QStringList out;
+        for (QLineEdit *box :
+             {dialog->Text1, dialog->Text2, dialog->Text3, dialog->Text4, dialog->Text5, dialog->Text6})
+            out << box->text();
+        return out;
+    }
+    void search(const QDate &date)
+    {
+        ClickDay(dialog->MonthView1, date);
+        QTest::mouseClick(dialog->SearchDB, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+TEST_F(SearchResultsTest, OpensOnTodayRefusesDatesLikeTheEntryDialogAndIsOpenedOnce)
+{
+    EXPECT_EQ(dialog->windowTitle(), "Search History for Winners by Date");
+    EXPECT_EQ(form->mnuByDate->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(dialog->MonthView1->selectedDate(), QDate(2005, 9, 1));
+    EXPECT_EQ(dialog->Label2->text(), "Here are the Winning PowerBall Numbers");
+    EXPECT_EQ(boxTexts(), QStringList(6, "?"));
+    EXPECT_TRUE(dialog->Text1->isReadOnly());
+    EXPECT_FALSE(dialog->SearchDB->isEnabled());
+    EXPECT_EQ(dialog->focusWidget(), dialog->quitform);
+    EXPECT_EQ(dialog->Image1->toolTip(), "Click here to visit the Powerball home page");
+
+    ClickDay(dialog->MonthView1, QDate(2005, 9, 7));  // a future Wednesday
+    ClickDay(dialog->MonthView1, QDate(2005, 8, 29)); // a Monday
+    EXPECT_EQ(fakes.messages.texts(), (QStringList{"Drawing Date must be today or earlier!",
+                                                   "You chose a date that wasn't a Wednesday or a Saturday\r\n"
+                                                   "      Please Click on the correct date in the calendar"}));
+    EXPECT_EQ(dialog->focusWidget(), dialog->quitform);
+    EXPECT_EQ(dialog->Label6->text(), "");
+    EXPECT_FALSE(dialog->SearchDB->isEnabled());
+
+    ClickDay(dialog->MonthView1, QDate(2005, 8, 27));
+    EXPECT_EQ(dialog->Label6->text(), "8/27/2005");
+    EXPECT_TRUE(dialog->SearchDB->isEnabled());
+    EXPECT_EQ(dialog->focusWidget(), dialog->SearchDB);
+
+    // Chosen again, the open dialog comes to the front as it was.
+    form->mnuByDate->trigger();
+    EXPECT_EQ(form->searchResultsWindow(), dialog);
+    EXPECT_EQ(dialog->Label6->text(), "8/27/2005");
+    EXPECT_TRUE(dialog->SearchDB->isEnabled());
+}
+
+TEST_F(SearchResultsTest, ShowsTheDrawingOfADateOrSaysThereIsNone)
+{
+    search(QDate(2005, 8, 27));
+    EXPECT_EQ(dialog->Label2->text(), "Here are the Winning Numbers for:  8/27/2005");
+    EXPECT_EQ(boxTexts(), (QStringList{"8", "39", "31", "44", "22", "11"}));
+    EXPECT_FALSE(dialog->SearchDB->isEnabled());
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+
+    // A Saturday without a drawing: the information message, the last result stays.
+    search(QDate(1997, 10, 25));
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "There are no drawing results for 10/25/1997\r\nPlease choose another date");
+    EXPECT_EQ(fakes.messages.shown[0].icon, MessageBoxes::Icon::Information);
+    EXPECT_EQ(dialog->Label2->text(), "Here are the Winning Numbers for:  8/27/2005");
+    EXPECT_EQ(boxTexts(), (QStringList{"8", "39", "31", "44", "22", "11"}));
+    EXPECT_FALSE(dialog->SearchDB->isEnabled());
+
+    // Clicking the same date again enables Get Drawing again.
+    ClickDay(dialog->MonthView1, QDate(1997, 10, 25));
+    EXPECT_TRUE(dialog->SearchDB->isEnabled());
+}
+
+TEST_F(SearchResultsTest, TwoDrawingsOnOneDateShowTheFirst)
+{
+    ExecSql(db.store.path(), "INSERT INTO GameData VALUES ('2005-08-27', 1, 2, 3, 4, 5, 6)");
+    search(QDate(2005, 8, 27));
+    EXPECT_EQ(boxTexts(), (QStringList{"8", "39", "31", "44", "22", "11"}));
+}
+
+TEST_F(SearchResultsTest, AnUnreadableDatabaseGetsAMessageAndNothingChanges)
+{
+    {
+        QFile f(db.store.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a database at all, just some text");
+    }
+    search(QDate(2005, 8, 27));
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_TRUE(fakes.messages.shown[0].text.contains("Powerball.db")) << fakes.messages.shown[0].text.toStdString();
+    EXPECT_EQ(fakes.messages.shown[0].icon, MessageBoxes::Icon::Warning);
+    EXPECT_EQ(boxTexts(), QStringList(6, "?"));
+    EXPECT_EQ(dialog->Label2->text(), "Here are the Winning PowerBall Numbers");
+    EXPECT_TRUE(dialog->SearchDB->isEnabled()); // nothing was searched: it can be tried again
+}
