@@ -1,5 +1,6 @@
 #include "shell/PBForm.h"
 #include "shell/PlatformServices.h"
+#include "shell/SummaryPrinter.h"
 #include "shell/frmSplash1.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
     services.messages = &messages;
     services.browser = &browser;
     services.files = &files;
+    SystemSummaryPrinter printer;
+    services.printer = &printer;
 
     frmSplash1 splash;
     std::unique_ptr<PBForm> mainWindow;
