@@ -108,7 +108,7 @@ void frmTrelb_About::Form_Load()
     // The title is wider than its designed place: it grows to its text, and where it would
     // cross the frame it moves left, the icon beside it keeping its distance.
     lblAppName->resize(qMax(lblAppName->width(), lblAppName->sizeHint().width()), lblAppName->height());
-    const int overflow = lblAppName->geometry().right() - (Frame1->contentsRect().right() - 2);
+    const int overflow = lblAppName->geometry().right() - (Frame1->contentsRect().right() - 4);
     if (overflow > 0) {
         lblAppName->move(lblAppName->x() - overflow, lblAppName->y());
         Image1->move(Image1->x() - overflow, Image1->y());

@@ -449,6 +449,15 @@ public:
         }
     }
 
+    // Runs a CUPS command-line tool against this server; true when it succeeded.
+    bool command(const QString &name, const QStringList &args)
+    {
+        const QString program = QStandardPaths::findExecutable(name, {"/usr/sbin", "/sbin", "/usr/bin"});
+        return !program.isEmpty() && run(program, args);
+    }
+
+    const QString &lastOutput() const { return m_lastOutput; }
+
     QString log() const
     {
         QFile f(m_dir.filePath("log/error_log"));
@@ -572,4 +581,18 @@ TEST(SystemSummaryPrinter, PrintsBothSectionsThroughACupsQueue)
     ExpectSmallHistorySummary(text);
     if (qEnvironmentVariableIsSet("QV_KEEP_PRINTED_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("QV_KEEP_PRINTED_PDF"));
+
+    // A stopped queue: nothing is sent, the user is told and offered a PDF file.
+    ASSERT_TRUE(cups.command("cupsdisable", {OwnCupsServer::Queue})) << cups.log().toStdString();
+    fakes.messages.shown.clear();
+    fakes.messages.answers = {true, false};
+    form.mnuFPrint->trigger();
+    ASSERT_EQ(fakes.messages.shown.size(), 2);
+    EXPECT_TRUE(fakes.messages.shown[1].text.startsWith(
+        QStringLiteral("The Winning Number Summary was not printed. The printer \"%1\" is stopped.")
+            .arg(OwnCupsServer::Queue)))
+        << fakes.messages.shown[1].text.toStdString();
+    // The queue holds the first job only.
+    ASSERT_TRUE(cups.command("lpstat", {"-W", "all", "-o", OwnCupsServer::Queue}));
+    EXPECT_EQ(cups.lastOutput().trimmed().split(QLatin1Char('\n')).size(), 1) << cups.lastOutput().toStdString();
 }
