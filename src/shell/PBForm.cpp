@@ -12,6 +12,10 @@
 #include "shell/ImportCommand.h"
 #include "shell/LoadedWindows.h"
 #include "shell/ProgressLabel.h"
+#include "shell/SummaryPrinter.h"
+#include "shell/WebLinks.h"
+#include "shell/frmTrelb_About.h"
+#include "stats/NumberSummary.h"
 #include "stats/DateText.h"
 #include "stats/OverdueView.h"
 
@@ -188,6 +192,7 @@ void PBForm::buildControls()
     connect(History, &QPushButton::clicked, this, &PBForm::History_Click);
     connect(Overdue, &QPushButton::clicked, this, &PBForm::Overdue_Click);
     connect(Command2, &QPushButton::clicked, this, &PBForm::Exit_Click);
+    connect(Image1, &ClickableImage::clicked, this, &PBForm::Image1_Click);
 
     // SuperPick is the window's cancel button: Esc presses it while it is enabled.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -224,6 +229,10 @@ void PBForm::buildMenus()
     mnuHAbout = mnuHelp->addAction(QStringLiteral("About the Powerball Zentrope"));
     mnuHAbout->setObjectName(QStringLiteral("mnuHAbout"));
     mnuHAbout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    connect(mnuFPrint, &QAction::triggered, this, &PBForm::mnuFPrint_Click);
+    connect(mnuHPB, &QAction::triggered, this, &PBForm::mnuHPB_Click);
+    connect(mnuHAbout, &QAction::triggered, this, &PBForm::mnuHAbout_Click);
 }
 
 void PBForm::buildStatusBar()
@@ -403,6 +412,32 @@ void PBForm::Overdue_Click()
 {
     History->setEnabled(true);
     RenderView(BuildOverdueView(m_state));
+}
+
+void PBForm::mnuFPrint_Click()
+{
+    if (m_services.messages->ask(this, QStringLiteral("Do you want to print a Winning Number Summary?")))
+        PrintNumberSummary();
+}
+
+void PBForm::PrintNumberSummary()
+{
+    PrintOrOfferPdf(m_services, this, BuildNumberSummary(m_state));
+}
+
+void PBForm::mnuHPB_Click()
+{
+    OpenHelpPage(m_services, this);
+}
+
+void PBForm::mnuHAbout_Click()
+{
+    frmTrelb_About::showAbout(windowIcon(), this);
+}
+
+void PBForm::Image1_Click()
+{
+    OpenLotteryHomePage(m_services, this);
 }
 
 void PBForm::Exit_Click()

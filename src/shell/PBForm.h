@@ -64,6 +64,15 @@ public:
     void RenderView(const RankingView &view);
     void FillList(QTreeWidget *list, const QVector<RankingRow> &rows);
 
+    // File, Print Winning Number Summary: asks, and on Yes prints.
+    void mnuFPrint_Click();
+    // Prints the summary of the last history view on the default printer.
+    void PrintNumberSummary();
+    // Help, About and the banner picture.
+    void mnuHPB_Click();
+    void mnuHAbout_Click();
+    void Image1_Click();
+
     AnalysisState &state() { return m_state; }
     RandomSource &random() { return m_random; }
     const Services &services() const { return m_services; }

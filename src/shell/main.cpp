@@ -2,6 +2,7 @@
 #include "shell/PBForm.h"
 #include "shell/PlatformServices.h"
 #include "shell/PulseSoundPlayer.h"
+#include "shell/SummaryPrinter.h"
 #include "shell/frmSplash1.h"
 
 #include <QApplication>
@@ -58,6 +59,8 @@ int main(int argc, char *argv[])
     services.browser = &browser;
     services.files = &files;
     services.sound = &player;
+    SystemSummaryPrinter printer;
+    services.printer = &printer;
 
     frmSplash1 splash;
     std::unique_ptr<PBForm> mainWindow;

@@ -1,0 +1,172 @@
+#include "shell/SummaryPrinter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+namespace pbz {
+
+namespace {
+
+const QString DocumentName = QStringLiteral("Winning Number Summary");
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+bool RenderNumberSummary(QPainter &painter, const NumberSummary &summary)
+{
+    auto *device = dynamic_cast<QPagedPaintDevice *>(painter.device());
+    if (!device)
+        return false;
+    const QFontMetricsF metrics(painter.font(), device);
+    const double columnWidth = metrics.averageCharWidth();
+    const double lineHeight = metrics.lineSpacing();
+    // The painter's origin is the top left corner of the printable area.
+    const int linesPerPage = std::max(1, static_cast<int>(std::floor(device->height() / lineHeight)));
+
+    bool firstPage = true;
+    for (const SummarySection &section : summary.sections) {
+        for (const QVector<SummaryLine> &page : PaginateSection(section, linesPerPage)) {
+            if (!firstPage && !device->newPage())
+                return false;
+            firstPage = false;
+            double baseline = metrics.ascent();
+            for (const SummaryLine &line : page) {
+                for (const SummaryItem &item : line) {
+                    // Leading blanks take whole columns, so the digits of a number start
+                    // one column after the number's column, whatever the font.
+                    qsizetype lead = 0;
+                    while (lead < item.text.size() && item.text.at(lead) == QLatin1Char(' '))
+                        ++lead;
+                    const double x = (item.column - 1 + lead) * columnWidth;
+                    painter.drawText(QPointF(x, baseline), item.text.mid(lead));
+                }
+                baseline += lineHeight;
+            }
+        }
+    }
+    return true;
+}
+
+bool SystemSummaryPrinter::print(const NumberSummary &summary, QString *error)
+{
+    // Without a default printer a plain QPrinter would quietly write a PDF file instead.
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        setError(error, QStringLiteral("No default printer is set up on this computer."));
+        return false;
+    }
+    const QString name = info.printerName();
+    if (info.state() == QPrinter::Error || info.state() == QPrinter::Aborted) {
+        setError(error, QStringLiteral("The printer \"%1\" is stopped.").arg(name));
+        return false;
+    }
+    QPrinter printer(info);
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid()) {
+        setError(error, QStringLiteral("The printer \"%1\" cannot be used.").arg(name));
+        return false;
+    }
+    printer.setDocName(DocumentName);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        setError(error, QStringLiteral("The printer \"%1\" could not be started.").arg(name));
+        return false;
+    }
+    if (!RenderNumberSummary(painter, summary)) {
+        printer.abort();
+        painter.end();
+        setError(error, QStringLiteral("The printer \"%1\" did not take a new page.").arg(name));
+        return false;
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+        setError(error, QStringLiteral("The printer \"%1\" reported an error.").arg(name));
+        return false;
+    }
+    return true;
+}
+
+bool SystemSummaryPrinter::saveAsPdf(const NumberSummary &summary, const QString &fileName, QString *error)
+{
+    // Written to a temporary file and renamed into place only when complete.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(DocumentName);
+        writer.setCreator(ProgramTitle());
+        const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+        writer.setPageSize(QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            setError(error, QStringLiteral("The PDF file could not be started."));
+            return false;
+        }
+        const bool drawn = RenderNumberSummary(painter, summary);
+        if (!painter.end() || !drawn) {
+            file.cancelWriting();
+            setError(error, QStringLiteral("The PDF file could not be completed."));
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        setError(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void PrintOrOfferPdf(const Services &services, QWidget *parent, const NumberSummary &summary)
+{
+    MessageBoxes &messages = *services.messages;
+    if (!services.printer) {
+        messages.tell(parent, QStringLiteral("No printer is available, so the Winning Number Summary was not printed."),
+                      MessageBoxes::Icon::Warning);
+        return;
+    }
+    QString error;
+    if (services.printer->print(summary, &error))
+        return;
+    if (!messages.ask(parent, QStringLiteral("The Winning Number Summary was not printed. %1\n\n"
+                                             "Do you want to save it as a PDF file instead?")
+                                  .arg(error)))
+        return;
+    if (!services.files)
+        return;
+    QString fileName =
+        services.files->saveFile(parent, QStringLiteral("Save Winning Number Summary"),
+                                 QStringLiteral("Winning Number Summary.pdf"), QStringLiteral("PDF files (*.pdf)"));
+    if (fileName.isEmpty())
+        return;
+    // Always a .pdf name, so no other file (the drawing database least of all) is overwritten
+    // by a slip in the file name.
+    if (QFileInfo(fileName).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+        fileName += QStringLiteral(".pdf");
+    if (!services.printer->saveAsPdf(summary, fileName, &error)) {
+        messages.tell(parent,
+                      QStringLiteral("The Winning Number Summary could not be saved as \"%1\": %2")
+                          .arg(QDir::toNativeSeparators(fileName), error),
+                      MessageBoxes::Icon::Warning);
+    }
+}
+
+} // namespace pbz

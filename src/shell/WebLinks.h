@@ -1,0 +1,32 @@
+#pragma once
+
+#include "shell/Services.h"
+
+#include <QUrl>
+
+namespace pbz {
+
+class ClickableImage;
+
+// The lottery's home page, opened by the banner pictures.
+inline constexpr const char *LotteryHomePage = "https://www.powerball.com/";
+
+// The help page "pbhelp.htm" in the folder of the program file, as a file URL.
+QUrl HelpPageUrl();
+
+// Opens url in the user's browser. When no browser starts, says which address could not
+// be opened and returns false.
+bool OpenInBrowser(const Services &services, QWidget *parent, const QUrl &url);
+
+// Help: opens the help page (the one beside the program unless told otherwise), or says
+// that it is missing.
+void OpenHelpPage(const Services &services, QWidget *parent, const QUrl &page = HelpPageUrl());
+
+// Opens LotteryHomePage.
+void OpenLotteryHomePage(const Services &services, QWidget *parent);
+
+// Makes a click on a banner picture open the lottery's home page (the main window's and
+// the entry dialog's Image1). `parent` carries the message when no browser starts.
+void ConnectHomePageBanner(ClickableImage *banner, const Services &services, QWidget *parent);
+
+} // namespace pbz

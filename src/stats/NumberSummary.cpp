@@ -1,0 +1,89 @@
+#include "stats/NumberSummary.h"
+
+#include <algorithm>
+
+namespace pbz {
+
+namespace {
+
+constexpr int NumberColumn = 1;
+constexpr int HeadingCountColumn = 20;
+constexpr int HeadingDateColumn = 40;
+constexpr int CountColumn = 25;
+constexpr int DateColumn = 45;
+
+SummaryLine Heading(const QString &numberCaption)
+{
+    return {{NumberColumn, numberCaption},
+            {HeadingCountColumn, QStringLiteral("Times Picked")},
+            {HeadingDateColumn, QStringLiteral("Last Date Picked")}};
+}
+
+// Each underline is as long as the heading above it.
+SummaryLine Underline(const SummaryLine &heading)
+{
+    SummaryLine line;
+    for (const SummaryItem &item : heading)
+        line.push_back({item.column, QString(item.text.size(), QLatin1Char('_'))});
+    return line;
+}
+
+template <int N>
+SummarySection Section(const QString &title, const QString &numberCaption, const Table<CountRank, N> &ranks,
+                       const Table<QString, N> &texts)
+{
+    SummarySection section;
+    const SummaryLine heading = Heading(numberCaption);
+    section.lines = {{{NumberColumn, title}}, {}, heading, Underline(heading), {}};
+    for (int i = 1; i <= N; ++i) {
+        section.lines.push_back({{NumberColumn, PrintedInteger(ranks[i].Number)},
+                                 {CountColumn, PrintedInteger(ranks[i].Count)},
+                                 {DateColumn, texts[i]}});
+    }
+    return section;
+}
+
+} // namespace
+
+QString PrintedInteger(qint64 value)
+{
+    const QString digits = QString::number(value < 0 ? -value : value);
+    return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + digits + QLatin1Char(' ');
+}
+
+NumberSummary BuildNumberSummary(const AnalysisState &state)
+{
+    NumberSummary summary;
+    summary.sections.push_back(Section<WhiteBallCount>(QStringLiteral("Numbers Picked Info"), QStringLiteral("Number"),
+                                                       state.WhiteByCount, state.WhiteLastDrawnText));
+    summary.sections.push_back(Section<PowerBallCount>(QStringLiteral("Powerball Numbers Picked Info"),
+                                                       QStringLiteral("PowerBall"), state.PowerByCount,
+                                                       state.PowerLastDrawnText));
+    return summary;
+}
+
+QString SummaryLineText(const SummaryLine &line)
+{
+    QString text;
+    for (const SummaryItem &item : line) {
+        if (text.size() < item.column - 1)
+            text.append(QString(item.column - 1 - text.size(), QLatin1Char(' ')));
+        else if (!text.isEmpty())
+            text.append(QLatin1Char(' '));
+        text.append(item.text);
+    }
+    return text;
+}
+
+QVector<QVector<SummaryLine>> PaginateSection(const SummarySection &section, int linesPerPage)
+{
+    const qsizetype perPage = std::max(1, linesPerPage);
+    QVector<QVector<SummaryLine>> pages;
+    for (qsizetype first = 0; first < section.lines.size(); first += perPage)
+        pages.push_back(section.lines.mid(first, perPage));
+    if (pages.isEmpty())
+        pages.push_back({});
+    return pages;
+}
+
+} // namespace pbz

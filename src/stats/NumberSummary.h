@@ -1,0 +1,50 @@
+#pragma once
+
+#include "stats/PBMain.h"
+
+#include <QString>
+#include <QVector>
+
+namespace pbz {
+
+// One piece of a printed line: a text that starts at a print column. Columns count from
+// 1; one column is the average character width of the printer's font.
+struct SummaryItem {
+    int column = 1;
+    QString text;
+
+    friend bool operator==(const SummaryItem &, const SummaryItem &) = default;
+};
+
+// A printed line; an empty line has no items.
+using SummaryLine = QVector<SummaryItem>;
+
+// A section of the summary. Every section starts on a new page.
+struct SummarySection {
+    QVector<SummaryLine> lines;
+};
+
+// The Winning Number Summary as plain data: the white-ball section, then the Powerball
+// section on a page of its own.
+struct NumberSummary {
+    QVector<SummarySection> sections;
+};
+
+// An integer as the summary prints it: one blank before the digits (room for a sign,
+// which takes the blank's place) and one blank after them.
+QString PrintedInteger(qint64 value);
+
+// The summary of the last history view: for every number its count and the Last Date
+// text that the view stored, least drawn first (rank 1 upwards). Reads only the history
+// rankings and texts, never the simulator's counts.
+NumberSummary BuildNumberSummary(const AnalysisState &state);
+
+// A line as plain text, each item padded out to its column. An item that would overlap
+// the one before it starts one blank after it.
+QString SummaryLineText(const SummaryLine &line);
+
+// The lines of a section cut into pages of at most linesPerPage lines each (at least one
+// line per page), for a section that does not fit on one page.
+QVector<QVector<SummaryLine>> PaginateSection(const SummarySection &section, int linesPerPage);
+
+} // namespace pbz

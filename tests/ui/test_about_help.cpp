@@ -1,0 +1,191 @@
+#include "fakes/FakeServices.h"
+#include "fakes/TestDatabase.h"
+#include "shell/ClickableImage.h"
+#include "shell/LoadedWindows.h"
+#include "shell/PBForm.h"
+#include "shell/PlatformServices.h"
+#include "shell/WebLinks.h"
+#include "shell/frmTrelb_About.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Readable QString values in failure messages.
+[[maybe_unused]] static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+using namespace pbz;
+using namespace pbz::testing;
+
+namespace {
+
+struct LinksFixture : ::testing::Test {
+    FakeServices fakes;
+    TestDatabase db;
+    std::unique_ptr<PBForm> form;
+
+    void SetUp() override
+    {
+        form = std::make_unique<PBForm>(fakes.services(), db.store);
+        form->Form_Load();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+QVector<frmTrelb_About *> visibleAboutBoxes()
+{
+    QVector<frmTrelb_About *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *about = qobject_cast<frmTrelb_About *>(w); about && about->isVisible())
+            out << about;
+    return out;
+}
+
+// Puts the help page beside the test program, as the build puts it beside the program.
+// It stays there: tests running in parallel may rely on it.
+QString HelpPageBesideProgram()
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("pbhelp.htm");
+    if (!QFile::exists(path))
+        QFile::copy(QStringLiteral(QV_SOURCE_DIR "/assets/pbhelp.htm"), path);
+    return path;
+}
+
+// Receives what QDesktopServices::openUrl would hand to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QVector<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+} // namespace
+
+TEST_F(LinksFixture, AboutShowsTitleVersionAndIconInOneBox)
+{
+    form->mnuHAbout->trigger();
+    form->mnuHAbout->trigger();
+    const auto boxes = visibleAboutBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    frmTrelb_About *about = boxes[0];
+    EXPECT_EQ(about, frmTrelb_About::instance());
+    EXPECT_EQ(about->windowTitle(), "About The Powerball Zentrope");
+    EXPECT_TRUE(about->windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(about->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(about->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(about->lblAppName->text(), "PowerBall Zentrope");
+    EXPECT_EQ(about->lblVersion->text(), "Version 2.3s");
+    EXPECT_EQ(about->lblWarning->text(), "Zentrope");
+    EXPECT_EQ(about->Cancel->text(), "Close");
+    EXPECT_FALSE(about->Image1->pixmap().isNull());
+    EXPECT_FALSE(about->imgLogo->pixmap().isNull());
+    EXPECT_EQ(about->windowIcon().cacheKey(), form->windowIcon().cacheKey());
+    EXPECT_TRUE(LoadedWindows::inLoadOrder().contains(about));
+
+    // The title shows whole, inside the frame, with the version below it.
+    EXPECT_GE(about->lblAppName->width(), about->lblAppName->sizeHint().width());
+    EXPECT_TRUE(about->Frame1->contentsRect().contains(about->lblAppName->geometry()))
+        << about->lblAppName->geometry().x() << "," << about->lblAppName->geometry().width() << " in "
+        << about->Frame1->contentsRect().width() << " hint " << about->lblAppName->sizeHint().width();
+    EXPECT_GT(about->lblVersion->y(), about->lblAppName->geometry().bottom());
+    EXPECT_FALSE(about->lblAppName->geometry().intersects(about->Image1->geometry()));
+    EXPECT_FALSE(about->Image1->geometry().intersects(about->imgLogo->geometry()));
+
+    QTest::mouseClick(about->Cancel, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmTrelb_About::instance(), nullptr);
+    EXPECT_TRUE(visibleAboutBoxes().isEmpty());
+
+    // Opened again after closing: a new box.
+    form->mnuHAbout->trigger();
+    EXPECT_EQ(visibleAboutBoxes().size(), 1);
+}
+
+TEST_F(LinksFixture, ClosingTheMainWindowClosesTheAboutBox)
+{
+    form->mnuHAbout->trigger();
+    ASSERT_EQ(visibleAboutBoxes().size(), 1);
+    form->close();
+    EXPECT_TRUE(visibleAboutBoxes().isEmpty());
+}
+
+TEST_F(LinksFixture, F1OpensTheHelpPageBesideTheProgramFromAnotherWorkingFolder)
+{
+    ASSERT_TRUE(QFile::exists(HelpPageBesideProgram()));
+    QTemporaryDir elsewhere;
+    const QString oldCwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    QDir::setCurrent(oldCwd);
+
+    ASSERT_EQ(fakes.browser.opened.size(), 1);
+    const QUrl url = fakes.browser.opened[0];
+    EXPECT_TRUE(url.isLocalFile());
+    EXPECT_EQ(url, QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath("pbhelp.htm")));
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+}
+
+TEST_F(LinksFixture, HelpAndHomePageFailuresNameTheAddress)
+{
+    HelpPageBesideProgram();
+    fakes.browser.succeed = false;
+    form->mnuHPB->trigger();
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "No web browser could be started to open " + QDir::toNativeSeparators(HelpPageUrl().toLocalFile()));
+
+    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    ASSERT_EQ(fakes.messages.shown.size(), 2);
+    EXPECT_EQ(fakes.messages.shown[1].text, "No web browser could be started to open https://www.powerball.com/");
+    EXPECT_EQ(fakes.browser.opened.size(), 2);
+}
+
+TEST(WebLinks, MissingHelpPageIsNamedAndNoBrowserOpens)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pbhelp.htm");
+    FakeServices fakes;
+    OpenHelpPage(fakes.services(), nullptr, QUrl::fromLocalFile(path));
+    EXPECT_TRUE(fakes.browser.opened.isEmpty());
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_EQ(fakes.messages.shown[0].text, "The help page \"" + QDir::toNativeSeparators(path) + "\" was not found.");
+}
+
+TEST(WebLinks, BannersOpenTheHomePageThroughTheDesktop)
+{
+    // The real browser service, with the desktop's URL handler captured.
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    FakeServices fakes;
+    DesktopBrowser desktop;
+    Services services = fakes.services();
+    services.browser = &desktop;
+
+    QWidget window;
+    auto *banner = new ClickableImage(&window);
+    banner->resize(120, 26);
+    ConnectHomePageBanner(banner, services, &window);
+    window.show();
+    QTest::mouseClick(banner, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("https");
+
+    EXPECT_EQ(catcher.urls, QVector<QUrl>{QUrl(LotteryHomePage)});
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+}
+
+#include "test_about_help.moc"
