@@ -1,11 +1,11 @@
 #include "shell/PBForm.h"
 
-#include "picks/ui/PickControl.h"
 #include "entry/ui/EntryWidgets.h"
 #include "entry/ui/ListDoubleClickFilter.h"
 #include "entry/ui/ViewGame.h"
 #include "entry/ui/frmEnterResults.h"
 #include "entry/ui/frmSearchResults.h"
+#include "picks/ui/PickControl.h"
 #include "shell/BallShape.h"
 #include "shell/ClickableImage.h"
 #include "shell/DatabaseGuard.h"
@@ -15,8 +15,8 @@
 #include "shell/SummaryPrinter.h"
 #include "shell/WebLinks.h"
 #include "shell/frmTrelb_About.h"
-#include "stats/NumberSummary.h"
 #include "stats/DateText.h"
+#include "stats/NumberSummary.h"
 #include "stats/OverdueView.h"
 
 #include <QCloseEvent>
@@ -474,6 +474,7 @@ void PBForm::EnterResults_Click()
         return;
     }
     m_frmEnterResults = new frmEnterResults(m_services, m_store, m_state, this);
+    ConnectHomePageBanner(m_frmEnterResults->Image1, m_services, m_frmEnterResults);
     m_frmEnterResults->Form_Load();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QStringList>
 #include <cmath>
 
 namespace pbz {
@@ -17,11 +18,17 @@ struct Twips {
     }
 };
 
-// A font of the window designs by its family name; fontconfig substitutes what is
-// not installed (Arial, Tahoma, Verdana, MS Sans Serif).
+// A font of the window designs by its family name. Where the named family is not
+// installed, Tahoma falls back to a condensed sans and MS Sans Serif to Liberation Sans,
+// whose widths fit the designed places; fontconfig substitutes the others (Arial, Verdana).
 inline QFont DesignFont(const char *family, double points, bool bold = false, bool italic = false)
 {
-    QFont f(QString::fromLatin1(family));
+    const QString name = QString::fromLatin1(family);
+    QFont f(name);
+    if (name == QLatin1String("Tahoma"))
+        f.setFamilies({name, QStringLiteral("DejaVu Sans Condensed")});
+    else if (name == QLatin1String("MS Sans Serif"))
+        f.setFamilies({name, QStringLiteral("Liberation Sans")});
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setItalic(italic);

@@ -44,7 +44,6 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvane"));
-    QApplication::setApplicationDisplayName(ProgramTitle());
     QApplication::setApplicationVersion(QStringLiteral("2.3"));
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -253,6 +253,12 @@ bool DrawingStore::AppendDrawings(const QVector<Drawing> &drawings, QString *err
         // IMMEDIATE takes the write lock first: nobody else can change the file between
         // the copy and the insert, so the backup is the database just before this append.
         SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
+        // A file SQLite can only read (file mode, read-only header) still grants the write
+        // lock; refuse before the backup is touched.
+        if (sqlite3_db_readonly(db->getHandle(), "main") == 1) {
+            setError(error, QStringLiteral("The drawing database %1 is read-only.").arg(quoted(m_path)));
+            return false;
+        }
 
         QFile source(m_path);
         if (!source.open(QIODevice::ReadOnly)) {

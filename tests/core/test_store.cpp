@@ -148,19 +148,24 @@ TEST(DrawingStore, BackupThatCannotBeReplacedAppendsNothing)
     EXPECT_EQ(rowCount(db.store), 1);
 }
 
-TEST(DrawingStore, ReadOnlyDatabaseAppendsNothing)
+TEST(DrawingStore, ReadOnlyDatabaseAppendsNothingAndKeepsTheBackup)
 {
     TestDatabase db({Sep6});
+    ASSERT_TRUE(db.store.AppendDrawing(Sep10, nullptr));
+    const QByteArray previousBackup = fileBytes(db.store.backupPath());
+    {
+        // A write version above 2 in the file header makes SQLite refuse every write, for
+        // any user (file modes do not bind root).
+        QFile f(db.store.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(18));
+        ASSERT_EQ(f.write(QByteArray(1, '\x03')), 1);
+    }
     const QByteArray before = fileBytes(db.store.path());
-    QFile::setPermissions(db.store.path(), QFileDevice::ReadOwner);
     QString error;
-    const bool appended = db.store.AppendDrawing(Sep10, &error);
-    QFile::setPermissions(db.store.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (geteuid() == 0 && appended)
-        GTEST_SKIP() << "running as root: file modes are not enforced";
-    EXPECT_FALSE(appended);
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error));
+    EXPECT_TRUE(error.contains("read-only")) << error.toStdString();
     EXPECT_EQ(fileBytes(db.store.path()), before);
+    EXPECT_EQ(fileBytes(db.store.backupPath()), previousBackup);
 }
 
 TEST(DrawingStore, LockedDatabaseAppendsNothingAndKeepsTheBackup)

@@ -1,3 +1,4 @@
+#include "entry/ui/frmEnterResults.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
 #include "shell/ClickableImage.h"
@@ -138,6 +139,16 @@ TEST_F(LinksFixture, F1OpensTheHelpPageBesideTheProgramFromAnotherWorkingFolder)
     EXPECT_TRUE(url.isLocalFile());
     EXPECT_EQ(url, QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath("pbhelp.htm")));
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
+}
+
+TEST_F(LinksFixture, BothBannerPicturesOpenTheHomePage)
+{
+    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    form->EnterResults->click();
+    ASSERT_NE(form->enterResultsWindow(), nullptr);
+    QTest::mouseClick(form->enterResultsWindow()->Image1, Qt::LeftButton);
+    EXPECT_EQ(fakes.browser.opened,
+              (QVector<QUrl>{QUrl(QString::fromLatin1(LotteryHomePage)), QUrl(QString::fromLatin1(LotteryHomePage))}));
 }
 
 TEST_F(LinksFixture, HelpAndHomePageFailuresNameTheAddress)

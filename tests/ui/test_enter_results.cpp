@@ -296,7 +296,7 @@ TEST_F(EnterResultsTest, AFailedAppendSaysWhyAndChangesNothing)
         const char *reasonPart;
     };
     const Case cases[] = {
-        {Fault::ReadOnly, "readonly"},
+        {Fault::ReadOnly, "read-only"},
         {Fault::Locked, "locked"},
         {Fault::BackupInTheWay, "Powerball.bak"},
     };
@@ -343,10 +343,7 @@ TEST_F(EnterResultsTest, AFailedAppendSaysWhyAndChangesNothing)
         EXPECT_TRUE(message.text.endsWith("The drawing was not added.")) << label;
         EXPECT_FALSE(state.HistoryStale) << label;
         EXPECT_EQ(FileBytes(faulty.store.path()), database) << label;
-        // The backup stays a whole copy of the database: the one taken before, or (for a
-        // file that only refuses the insert) the unchanged database itself.
-        const QByteArray backupAfter = FileBytes(faulty.store.backupPath());
-        EXPECT_TRUE(backupAfter == backup || (c.fault == Fault::ReadOnly && backupAfter == database)) << label;
+        EXPECT_EQ(FileBytes(faulty.store.backupPath()), backup) << label; // the previous backup survives
         EXPECT_TRUE(entry.isVisible()) << label;
         EXPECT_EQ(entry.Text6->text(), "9") << label;
     }

@@ -12,17 +12,6 @@
 
 namespace pbz {
 
-QFont EntryFont(const char *family, double points, bool bold)
-{
-    QFont f = DesignFont(family, points, bold);
-    const QString name = QString::fromLatin1(family);
-    if (name == QLatin1String("Tahoma"))
-        f.setFamilies({name, QStringLiteral("DejaVu Sans Condensed")});
-    else if (name == QLatin1String("MS Sans Serif"))
-        f.setFamilies({name, QStringLiteral("Liberation Sans")});
-    return f;
-}
-
 Qt::WindowFlags ToolWindowFlags()
 {
     return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
@@ -48,7 +37,7 @@ BallBoxes MakeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top
         box->setFrame(false);
         box->setAlignment(Qt::AlignCenter);
         box->setMaxLength(2);
-        box->setFont(EntryFont("Arial", 18, true));
+        box->setFont(DesignFont("Arial", 18, true));
         box->setReadOnly(readOnly);
         box->setTextMargins(0, 0, 0, 0);
         QPalette pal = box->palette();
@@ -77,7 +66,7 @@ QCalendarWidget *MakeMonthView(QWidget *parent, const QRect &geometry)
     calendar->setFirstDayOfWeek(parent->locale().firstDayOfWeek());
     calendar->setWeekdayTextFormat(Qt::Saturday, calendar->weekdayTextFormat(Qt::Monday));
     calendar->setWeekdayTextFormat(Qt::Sunday, calendar->weekdayTextFormat(Qt::Monday));
-    calendar->setFont(EntryFont("Tahoma", 8.25));
+    calendar->setFont(DesignFont("Tahoma", 8.25));
     calendar->setAccessibleName(QStringLiteral("Drawing date"));
     return calendar;
 }
@@ -95,7 +84,7 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const 
 
 QLabel *MakeDateLabel(QWidget *parent, const QRect &geometry)
 {
-    auto *label = MakeLabel(parent, "Label6", QString(), geometry, EntryFont("Arial", 9.75), Qt::AlignCenter);
+    auto *label = MakeLabel(parent, "Label6", QString(), geometry, DesignFont("Arial", 9.75), Qt::AlignCenter);
     label->setFrameShape(QFrame::Box);
     label->setFrameShadow(QFrame::Plain);
     label->setLineWidth(1);
@@ -124,7 +113,7 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &captio
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    button->setFont(EntryFont("MS Sans Serif", 8.25));
+    button->setFont(DesignFont("MS Sans Serif", 8.25));
     button->setAutoDefault(true);
     return button;
 }

@@ -17,10 +17,6 @@ class ClickableImage;
 
 // The controls the entry dialog, the search dialog and the drawing viewer share.
 
-// A design font with a stand-in of similar width where the design family is missing:
-// Tahoma is drawn with a condensed sans, MS Sans Serif with an Arial-like sans.
-QFont EntryFont(const char *family, double points, bool bold = false);
-
 // Window flags of a fixed tool window: a small title bar with a close box only, and no
 // task bar entry.
 Qt::WindowFlags ToolWindowFlags();

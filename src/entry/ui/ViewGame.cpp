@@ -34,7 +34,7 @@ ViewGame::ViewGame(QWidget *parent)
     setFixedSize(tw(ClientWidth), tw(ClientHeight));
 
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Winning Results for: "), tw.rect(600, 240, 4515, 315),
-                       EntryFont("Arial", 9, true), Qt::AlignCenter);
+                       DesignFont("Arial", 9, true), Qt::AlignCenter);
     const BallBoxes balls = MakeBallBoxes(this, tw, 420, 900, true);
     Shape1 = balls.shapes;
     m_boxes = balls.texts;
@@ -47,7 +47,7 @@ ViewGame::ViewGame(QWidget *parent)
     for (QLineEdit *box : m_boxes)
         box->setFocusPolicy(Qt::NoFocus);
     Label8 = MakeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(4740, 1680, 495, 255),
-                       EntryFont("Tahoma", 9.75, true), Qt::AlignCenter);
+                       DesignFont("Tahoma", 9.75, true), Qt::AlignCenter);
     Command1 = MakeButton(this, "Command1", QStringLiteral("Close"), tw.rect(2460, 1920, 795, 315));
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }

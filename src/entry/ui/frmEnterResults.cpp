@@ -39,7 +39,7 @@ frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &s
     const Twips &tw = m_tw;
     setFixedSize(tw(ClientWidth), tw(ClientHeight));
 
-    const QFont heading = EntryFont("Tahoma", 9.75, true);
+    const QFont heading = DesignFont("Tahoma", 9.75, true);
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Click on date of drawing below"), tw.rect(300, 360, 2535, 255),
                        heading, Qt::AlignCenter);
     MonthView1 = MakeMonthView(this, tw.rect(180, 960, 2700, 2370));
@@ -72,7 +72,7 @@ frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &s
 
     Image1 = MakeBanner(this, tw.rect(3300, 2220, 1800, 390));
     Label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), tw.rect(5340, 2280, 1095, 255),
-                       EntryFont("MS Sans Serif", 8.25), Qt::AlignRight | Qt::AlignVCenter);
+                       DesignFont("MS Sans Serif", 8.25), Qt::AlignRight | Qt::AlignVCenter);
     Label6 = MakeDateLabel(this, tw.rect(6540, 2280, 1455, 255));
     UpdateDB = MakeButton(this, "UpdateDB", QStringLiteral("Enter Results"), tw.rect(4200, 3120, 1215, 375));
     quitform = MakeButton(this, "quitform", QStringLiteral("Cancel"), tw.rect(6240, 3120, 1095, 375));

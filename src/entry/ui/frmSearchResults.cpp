@@ -35,8 +35,8 @@ frmSearchResults::frmSearchResults(const Services &services, const DrawingStore 
     setFixedSize(tw(ClientWidth), tw(ClientHeight));
 
     Label12 = MakeLabel(this, "Label12", QStringLiteral("Search for Winning Numbers by Date"),
-                        tw.rect(2160, 300, 4815, 375), EntryFont("MS Sans Serif", 12, true), Qt::AlignCenter);
-    const QFont heading = EntryFont("Arial", 9.75, true);
+                        tw.rect(2160, 300, 4815, 375), DesignFont("MS Sans Serif", 12, true), Qt::AlignCenter);
+    const QFont heading = DesignFont("Arial", 9.75, true);
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Click on date to search"), tw.rect(360, 1320, 2535, 255),
                        heading, Qt::AlignCenter);
     Label2 = MakeLabel(this, "Label2", QStringLiteral("Here are the Winning PowerBall Numbers"),
@@ -53,10 +53,10 @@ frmSearchResults::frmSearchResults(const Services &services, const DrawingStore 
     Text5 = m_boxes[4];
     Text6 = m_boxes[5];
     Label8 = MakeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(7800, 2580, 495, 255),
-                       EntryFont("Tahoma", 9.75, true), Qt::AlignCenter);
+                       DesignFont("Tahoma", 9.75, true), Qt::AlignCenter);
 
     Image1 = MakeBanner(this, tw.rect(3360, 3060, 1800, 390));
-    const QFont plain = EntryFont("MS Sans Serif", 8.25);
+    const QFont plain = DesignFont("MS Sans Serif", 8.25);
     Label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), tw.rect(5520, 3120, 1095, 255), plain,
                        Qt::AlignRight | Qt::AlignVCenter);
     Label6 = MakeDateLabel(this, tw.rect(6720, 3060, 1455, 315));
