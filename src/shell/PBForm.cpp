@@ -5,6 +5,7 @@
 #include "shell/DatabaseGuard.h"
 #include "shell/LoadedWindows.h"
 #include "shell/ProgressLabel.h"
+#include "sim/ui/SimRunControl.h"
 #include "stats/DateText.h"
 
 #include <QCloseEvent>
@@ -52,6 +53,7 @@ PBForm::PBForm(const Services &services, DrawingStore store, QWidget *parent)
     buildMenus();
     buildStatusBar();
     setFixedSize(sizeHint());
+    m_simRunControl = new SimRunControl(*this);
 }
 
 PBForm::~PBForm() = default;

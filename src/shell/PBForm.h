@@ -19,6 +19,7 @@ namespace pbz {
 class BallShape;
 class ClickableImage;
 class ProgressLabel;
+class SimRunControl;
 
 // The main window: the ball row, the two ranked lists, the command buttons, the menus
 // and the status bar. It owns the shared AnalysisState and the one random generator.
@@ -53,6 +54,8 @@ public:
     const Twips &twips() const { return m_tw; }
     // True once the window is being closed: long-running loops must stop at once.
     bool isUnloading() const { return m_unloading; }
+    // The simulator's Start, Stop and Continue.
+    SimRunControl &simRunControl() { return *m_simRunControl; }
 
     // Controls.
     ClickableImage *Image1 = nullptr;
@@ -105,6 +108,7 @@ private:
     RandomSource m_random;
     bool m_loaded = false;
     bool m_unloading = false;
+    SimRunControl *m_simRunControl = nullptr; // owned as a child
 };
 
 } // namespace pbz
