@@ -4,12 +4,15 @@ namespace pbz {
 
 void SimulateDrawings(AnalysisState &state, RandomSource &random, qint64 until)
 {
-    // A local copy of the generator lives in registers for the whole block; the counters
-    // cannot alias it.
+    // The generator and the drawing count live in registers for the whole block.
     RandomSource local = random;
+    qint32 *const whiteCounts = state.SimWhiteCounts.data() + 1;
+    qint32 *const powerCounts = state.SimPowerCounts.data() + 1;
+    qint64 count = state.SimGameCount;
     do {
-        SimulateDrawing(state, local);
-    } while (state.SimGameCount < until);
+        DrawAndCount(whiteCounts, powerCounts, local);
+    } while (++count < until);
+    state.SimGameCount = count;
     random = local;
 }
 

@@ -23,27 +23,58 @@ struct SimDrawing {
     qint16 power = 0;
 };
 
-// Draws one drawing and counts it: white ball j = 1..5 is floor(r * 53) + 1, drawn
-// again while it equals an earlier ball of the drawing; then the Powerball is
-// floor(r * 42) + 1. Adds 1 to the counts of the six numbers and to SimGameCount.
-// Allocates nothing; everything is inline so a caller's loop keeps the generator in
-// registers.
-inline SimDrawing SimulateDrawing(AnalysisState &state, RandomSource &random)
+namespace detail {
+// Bit w of a drawing's mask of white balls, looked up rather than shifted: the cheaper
+// form in the hot loop.
+inline constexpr std::array<std::uint64_t, 64> BallBit = [] {
+    std::array<std::uint64_t, 64> bits{};
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        bits[i] = std::uint64_t{1} << i;
+    return bits;
+}();
+} // namespace detail
+
+// Draws one drawing: white ball j = 1..5 is floor(r * 53) + 1, drawn again while it
+// equals an earlier ball of the drawing; then the Powerball is floor(r * 42) + 1. Adds 1
+// to the count of each of the six numbers; the counts are addressed by ball number - 1
+// (element 1 of SimWhiteCounts and SimPowerCounts). Allocates nothing; everything is
+// inline so a caller's loop keeps the generator in registers (the returned drawing costs
+// nothing when it is not used).
+inline SimDrawing DrawAndCount(qint32 *whiteCounts, qint32 *powerCounts, RandomSource &random)
 {
     SimDrawing drawing;
-    std::uint64_t drawn = 0; // bit w is set once white ball w is in this drawing
-    for (int j = 0; j < 5; ++j) {
-        std::uint32_t w;
+
+    // The first ball cannot repeat an earlier one.
+    std::uint32_t w = random.below(WhiteBallCount);
+    std::uint64_t drawn = detail::BallBit[w];
+    ++whiteCounts[w];
+    drawing.whites[0] = static_cast<qint16>(w + 1);
+
+    const auto drawWhite = [&](int j) {
+        std::uint64_t bit;
         do {
-            w = random.below(WhiteBallCount) + 1;
-        } while (drawn & (std::uint64_t{1} << w));
-        drawn |= std::uint64_t{1} << w;
-        ++state.SimWhiteCounts[w];
-        drawing.whites[j] = static_cast<qint16>(w);
-    }
-    const std::uint32_t p = random.below(PowerBallCount) + 1;
-    ++state.SimPowerCounts[p];
-    drawing.power = static_cast<qint16>(p);
+            w = random.below(WhiteBallCount);
+            bit = detail::BallBit[w];
+        } while (drawn & bit);
+        drawn |= bit;
+        ++whiteCounts[w];
+        drawing.whites[j] = static_cast<qint16>(w + 1);
+    };
+    drawWhite(1);
+    drawWhite(2);
+    drawWhite(3);
+    drawWhite(4);
+
+    const std::uint32_t p = random.below(PowerBallCount);
+    ++powerCounts[p];
+    drawing.power = static_cast<qint16>(p + 1);
+    return drawing;
+}
+
+// One drawing of the run: DrawAndCount on the state's counters, and 1 more SimGameCount.
+inline SimDrawing SimulateDrawing(AnalysisState &state, RandomSource &random)
+{
+    const SimDrawing drawing = DrawAndCount(state.SimWhiteCounts.data() + 1, state.SimPowerCounts.data() + 1, random);
     ++state.SimGameCount;
     return drawing;
 }
