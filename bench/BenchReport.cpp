@@ -95,16 +95,18 @@ void printFigure(const char *what, const Figures &f, const QString &name, const 
         std::printf("  %-48s %8s\n", what, "missing");
 }
 
-// Prints one target line; returns whether it was met (a missing figure is not met).
-bool printTarget(const char *what, std::optional<double> ratio, bool atLeast, double target)
+// Prints one target line, judged on the best times, with the ratio of the medians beside
+// it; returns whether it was met (a missing figure is not met).
+bool printTarget(const char *what, std::optional<double> ratio, std::optional<double> medianRatio, bool atLeast,
+                 double target)
 {
     if (!ratio) {
         std::printf("  %-52s %8s   %s %.2fx   NOT MEASURED\n", what, "-", atLeast ? ">=" : "<=", target);
         return false;
     }
     const bool met = atLeast ? *ratio >= target : *ratio <= target;
-    std::printf("  %-52s %7.2fx   %s %.2fx   %s\n", what, *ratio, atLeast ? ">=" : "<=", target,
-                met ? "met" : "NOT MET");
+    std::printf("  %-52s %7.2fx   %s %.2fx   %-8s (medians: %.2fx)\n", what, *ratio, atLeast ? ">=" : "<=", target,
+                met ? "met" : "NOT MET", medianRatio.value_or(0.0));
     return met;
 }
 
@@ -113,6 +115,13 @@ std::optional<double> ratio(std::optional<double> a, std::optional<double> b)
     if (!a || !b || *b <= 0)
         return std::nullopt;
     return *a / *b;
+}
+
+std::optional<double> times(std::optional<double> a, double factor)
+{
+    if (!a)
+        return std::nullopt;
+    return *a * factor;
 }
 
 } // namespace
@@ -129,13 +138,6 @@ int PrintBenchReport(const char *runJson, const char *xvfbJson)
     const QString naiveName = QStringLiteral("BM_NaivePeer/1000000");
     const QString coreFullName = QStringLiteral("BM_CoreLoop/100000000");
     const QString windowFullName = QStringLiteral("BM_WindowRun/100000000");
-    const auto generator = best(*run, generatorName);
-    const auto core = best(*run, coreName);
-    const auto naive = best(*run, naiveName);
-    const auto coreFull = best(*run, coreFullName);
-    const auto windowFull = best(*run, windowFullName);
-    const auto coreFullX = best(*xvfb, coreFullName);
-    const auto windowFullX = best(*xvfb, windowFullName);
 
     std::printf("\nSimulator figures (best of the repetitions; medians in brackets)\n");
     printFigure("generator alone (xoshiro128+), per value", *run, generatorName, "value");
@@ -153,15 +155,18 @@ int PrintBenchReport(const char *runJson, const char *xvfbJson)
 
     std::printf("\nTargets (best times)                                   measured   target\n");
     bool met = true;
-    met &= printTarget("core loop faster than the naive peer by", ratio(naive, core), true, 6.0);
-    std::optional<double> generatorPerDrawing;
-    if (generator)
-        generatorPerDrawing = *generator * ValuesPerDrawing;
-    met &= printTarget("core loop / generator alone for 6.20 values", ratio(core, generatorPerDrawing), false, 1.8);
+    auto target = [&](const char *what, const Figures &fa, const QString &a, double aFactor, const Figures &fb,
+                      const QString &b, double bFactor, bool atLeast, double goal) {
+        met &= printTarget(what, ratio(times(best(fa, a), aFactor), times(best(fb, b), bFactor)),
+                           ratio(times(median(fa, a), aFactor), times(median(fb, b), bFactor)), atLeast, goal);
+    };
+    target("core loop faster than the naive peer by", *run, naiveName, 1, *run, coreName, 1, true, 6.0);
+    target("core loop / generator alone for 6.20 values", *run, coreName, 1, *run, generatorName, ValuesPerDrawing,
+           false, 1.8);
     const QByteArray t1 = "full run / core loop alone (" + p1 + ")";
     const QByteArray t2 = "full run / core loop alone (" + p2 + ")";
-    met &= printTarget(t1.constData(), ratio(windowFull, coreFull), false, 1.25);
-    met &= printTarget(t2.constData(), ratio(windowFullX, coreFullX), false, 1.25);
+    target(t1.constData(), *run, windowFullName, 1, *run, coreFullName, 1, false, 1.25);
+    target(t2.constData(), *xvfb, windowFullName, 1, *xvfb, coreFullName, 1, false, 1.25);
     std::printf("\n%s\n", met ? "All targets met." : "Some targets were not met.");
     return met ? 0 : 1;
 }

@@ -1,4 +1,6 @@
+#include "sim/SimProgressCaption.h"
 #include "sim/Simulator.h"
+#include "stats/DateText.h"
 #include "stats/SimResultsView.h"
 
 #include <QSet>
@@ -118,6 +120,22 @@ TEST(SimulateDrawings, BlocksEndAtEachThousandAndAtTheLimit)
         EXPECT_EQ(NextSimulationStop(c.count, c.limit), c.stop) << c.count << " / " << c.limit;
     EXPECT_EQ(SimGameLimit, 2'100'000'001);
     EXPECT_LT(SimGameLimit, qint64{std::numeric_limits<qint32>::max()});
+}
+
+TEST(SimProgressCaption, IsTheGroupedCountOfEveryLocale)
+{
+    const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c(),
+                               QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
+                               QLocale(QLocale::Hindi, QLocale::India)};
+    const qint64 counts[] = {0, 1, 999, 1'000, 12'000, 999'999, 1'000'000, 2'100'000'000, SimGameLimit, -1'234};
+    for (const QLocale &locale : locales) {
+        const SimProgressCaption caption(locale);
+        for (qint64 count : counts)
+            EXPECT_EQ(caption(count), QStringLiteral("Simulations: ") + GroupedCount(count, locale))
+                << locale.name().toStdString() << " " << count;
+    }
+    EXPECT_EQ(SimProgressCaption(QLocale(QLocale::English, QLocale::UnitedStates))(SimGameLimit),
+              "Simulations: 2,100,000,001");
 }
 
 TEST(SimResultsView, RanksTheCountsAndShowsTheHistoryDates)

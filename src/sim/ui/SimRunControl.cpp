@@ -2,7 +2,6 @@
 
 #include "shell/PBForm.h"
 #include "shell/ProgressLabel.h"
-#include "stats/DateText.h"
 #include "stats/SimResultsView.h"
 
 #include <QCoreApplication>
@@ -36,6 +35,7 @@ void SimRunControl::Command1_Click()
         state.SimPowerCounts.fill(0);
         state.SimStopRequested = false;
     }
+    m_caption = SimProgressCaption(); // the user's digit grouping, as GroupedCount has it now
     runLoop();
 }
 
@@ -69,7 +69,7 @@ void SimRunControl::runLoop()
 
 void SimRunControl::showProgress()
 {
-    m_form.Games->setText(QStringLiteral("Simulations: ") + GroupedCount(m_form.state().SimGameCount));
+    m_form.Games->setText(m_caption(m_form.state().SimGameCount));
 }
 
 void SimRunControl::Quit_Click()

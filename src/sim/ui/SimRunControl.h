@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/SimProgressCaption.h"
 #include "sim/Simulator.h"
 
 #include <QObject>
@@ -39,6 +40,7 @@ private:
 
     PBForm &m_form;
     qint64 m_limit;
+    SimProgressCaption m_caption;
 };
 
 } // namespace pbz
