@@ -56,12 +56,13 @@ void SimRunControl::runLoop()
                 return;
         }
 
-        if (state.SimGameCount >= m_limit) {
+        // A Stop given in this very step has already ended the run (only possible with a
+        // limit that is a multiple of 1,000).
+        if (state.SimGameCount >= m_limit && !state.SimStopRequested) {
             state.SimLimitReached = true;
             showProgress();
             m_form.Quit->click();
-            // Stop has run and shown the results; the run ends here in any case, so a
-            // run can never go past the limit.
+            // Stop has run and shown the results; the run ends here in any case.
             return;
         }
     } while (!state.SimStopRequested);
