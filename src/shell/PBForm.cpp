@@ -15,6 +15,7 @@
 #include "shell/SummaryPrinter.h"
 #include "shell/WebLinks.h"
 #include "shell/frmTrelb_About.h"
+#include "sim/ui/SimRunControl.h"
 #include "stats/DateText.h"
 #include "stats/NumberSummary.h"
 #include "stats/OverdueView.h"
@@ -66,6 +67,7 @@ PBForm::PBForm(const Services &services, DrawingStore store, QWidget *parent)
     connectEntryAndLookup();
     setFixedSize(sizeHint());
     m_picks = new PickControl(*this);
+    m_simRunControl = new SimRunControl(*this);
 }
 
 PBForm::~PBForm() = default;

@@ -24,6 +24,7 @@ class ProgressLabel;
 class frmEnterResults;
 class frmSearchResults;
 class ViewGame;
+class SimRunControl;
 
 // The main window: the ball row, the two ranked lists, the command buttons, the menus
 // and the status bar. It owns the shared AnalysisState and the one random generator.
@@ -82,6 +83,8 @@ public:
     bool isUnloading() const { return m_unloading; }
     // Quick Pick, Super Pick and the ball reveal.
     PickControl *picks() const { return m_picks; }
+    // The simulator's Start, Stop and Continue.
+    SimRunControl &simRunControl() { return *m_simRunControl; }
 
     // Controls.
     ClickableImage *Image1 = nullptr;
@@ -145,6 +148,7 @@ private:
     QPointer<frmEnterResults> m_frmEnterResults;
     QPointer<frmSearchResults> m_frmSearchResults;
     QPointer<ViewGame> m_ViewGame;
+    SimRunControl *m_simRunControl = nullptr; // owned as a child
 };
 
 } // namespace pbz

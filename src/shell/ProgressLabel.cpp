@@ -19,6 +19,7 @@ ProgressLabel::ProgressLabel(QWidget *parent)
 void ProgressLabel::setText(const QString &text)
 {
     m_text = text;
+    emit textChanged(m_text);
     if (m_pending.isActive())
         return;
     const qint64 elapsed = m_sinceRepaint.elapsed();

@@ -20,6 +20,10 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // Every text set, in order, whether or not it has been painted yet.
+    void textChanged(const QString &text);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -1,0 +1,102 @@
+// A full run through the main window's run control: Start pressed, the loop with its
+// progress step every 1,000 drawings, the limit step, Stop and the results view.
+
+#include "BenchWindow.h"
+#include "shell/PBForm.h"
+#include "sim/ui/SimRunControl.h"
+#include "store/DrawingCsv.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+using namespace pbz;
+
+namespace {
+
+class BenchClock : public Clock {
+public:
+    BenchClock() { m_timer.start(); }
+    QDate today() const override { return QDate::currentDate(); }
+    qint64 monotonicMs() const override { return m_timer.elapsed(); }
+
+private:
+    QElapsedTimer m_timer;
+};
+
+// Counts the messages instead of showing them, so the limit's message does not wait.
+class CountingMessages : public MessageBoxes {
+public:
+    int shown = 0;
+    void tell(QWidget *, const QString &, Icon) override { ++shown; }
+    bool ask(QWidget *, const QString &) override
+    {
+        ++shown;
+        return true;
+    }
+};
+
+struct BenchWindow {
+    QTemporaryDir dir;
+    BenchClock clock;
+    CountingMessages messages;
+    std::unique_ptr<PBForm> form;
+
+    BenchWindow()
+    {
+        const DrawingStore store(dir.filePath(QStringLiteral("Powerball.db")));
+        QString error;
+        if (!store.create(BundledHistory(), &error))
+            std::fprintf(stderr, "cannot create the drawing database: %s\n", qPrintable(error));
+        Services services;
+        services.clock = &clock;
+        services.messages = &messages;
+        form = std::make_unique<PBForm>(services, store);
+        form->Form_Load();
+        form->History_Click();
+        // Let the window be mapped and painted once before anything is timed.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+};
+
+std::unique_ptr<BenchWindow> g_window;
+
+BenchWindow &window()
+{
+    if (!g_window)
+        g_window = std::make_unique<BenchWindow>();
+    return *g_window;
+}
+
+void BM_WindowRun(benchmark::State &st)
+{
+    BenchWindow &w = window();
+    const qint64 count = st.range(0);
+    w.form->simRunControl().setLimit(count);
+    for (auto _ : st) {
+        // Re-Start: a new run from zero up to the limit, which presses Stop.
+        w.form->state().SimStopRequested = true;
+        w.form->Command1->click();
+        if (w.form->state().SimGameCount != count || w.form->state().SimActive) {
+            st.SkipWithError("the run did not end at its limit");
+            break;
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * count);
+    st.SetLabel(QGuiApplication::platformName().toStdString());
+}
+BENCHMARK(BM_WindowRun)->Arg(100'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+void CloseBenchWindow()
+{
+    g_window.reset();
+}

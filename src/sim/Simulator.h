@@ -1,0 +1,96 @@
+#pragma once
+
+#include "stats/PBMain.h"
+#include "stats/RandomSource.h"
+
+#include <QtGlobal>
+#include <array>
+#include <cstdint>
+
+namespace pbz {
+
+// A run stops at this many drawings. Every count is at most SimGameCount, so no 32-bit
+// counter can overflow.
+constexpr qint64 SimGameLimit = 2'100'000'001;
+
+// The run lets window events through, and shows its progress, once per this many drawings.
+constexpr qint64 SimProgressInterval = 1'000;
+
+// One simulated drawing as drawn: five distinct white numbers in drawing order and the
+// Powerball.
+struct SimDrawing {
+    std::array<qint16, 5> whites{};
+    qint16 power = 0;
+};
+
+namespace detail {
+// Bit w of a drawing's mask of white balls, looked up rather than shifted: the cheaper
+// form in the hot loop.
+inline constexpr std::array<std::uint64_t, 64> BallBit = [] {
+    std::array<std::uint64_t, 64> bits{};
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        bits[i] = std::uint64_t{1} << i;
+    return bits;
+}();
+} // namespace detail
+
+// Draws one drawing: white ball j = 1..5 is floor(r * 53) + 1, drawn again while it
+// equals an earlier ball of the drawing; then the Powerball is floor(r * 42) + 1. Adds 1
+// to the count of each of the six numbers; the counts are addressed by ball number - 1
+// (element 1 of SimWhiteCounts and SimPowerCounts). Allocates nothing; everything is
+// inline so a caller's loop keeps the generator in registers (the returned drawing costs
+// nothing when it is not used).
+inline SimDrawing DrawAndCount(qint32 *whiteCounts, qint32 *powerCounts, RandomSource &random)
+{
+    SimDrawing drawing;
+
+    // The first ball cannot repeat an earlier one.
+    std::uint32_t w = random.below(WhiteBallCount);
+    std::uint64_t drawn = detail::BallBit[w];
+    ++whiteCounts[w];
+    drawing.whites[0] = static_cast<qint16>(w + 1);
+
+    const auto drawWhite = [&](int j) {
+        std::uint64_t bit;
+        do {
+            w = random.below(WhiteBallCount);
+            bit = detail::BallBit[w];
+        } while (drawn & bit);
+        drawn |= bit;
+        ++whiteCounts[w];
+        drawing.whites[j] = static_cast<qint16>(w + 1);
+    };
+    drawWhite(1);
+    drawWhite(2);
+    drawWhite(3);
+    drawWhite(4);
+
+    const std::uint32_t p = random.below(PowerBallCount);
+    ++powerCounts[p];
+    drawing.power = static_cast<qint16>(p + 1);
+    return drawing;
+}
+
+// One drawing of the run: DrawAndCount on the state's counters, and 1 more SimGameCount.
+inline SimDrawing SimulateDrawing(AnalysisState &state, RandomSource &random)
+{
+    const SimDrawing drawing = DrawAndCount(state.SimWhiteCounts.data() + 1, state.SimPowerCounts.data() + 1, random);
+    ++state.SimGameCount;
+    return drawing;
+}
+
+// The count at which the block that starts at `count` ends: the next multiple of
+// SimProgressInterval, or `limit` when that comes first. Always above `count`, so a
+// block makes at least one drawing.
+constexpr qint64 NextSimulationStop(qint64 count, qint64 limit)
+{
+    const qint64 nextStep = (count / SimProgressInterval + 1) * SimProgressInterval;
+    const qint64 stop = nextStep < limit ? nextStep : limit;
+    return stop > count ? stop : count + 1;
+}
+
+// Makes drawings until SimGameCount reaches `until` (at least one drawing). The hot
+// loop of the run: no window, text or allocation.
+void SimulateDrawings(AnalysisState &state, RandomSource &random, qint64 until);
+
+} // namespace pbz

@@ -1,0 +1,211 @@
+#include "sim/SimProgressCaption.h"
+#include "sim/Simulator.h"
+#include "stats/DateText.h"
+#include "stats/SimResultsView.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace pbz;
+
+namespace {
+
+// The drawing written out plainly: each white ball compared with the earlier ones and
+// drawn again on a match, then the Powerball.
+SimDrawing ReferenceDrawing(RandomSource &random)
+{
+    SimDrawing d;
+    for (int j = 0; j < 5; ++j) {
+        bool repeated;
+        do {
+            d.whites[j] = RandomInRange(random, 1, 53);
+            repeated = false;
+            for (int i = 0; i < j; ++i)
+                repeated = repeated || d.whites[i] == d.whites[j];
+        } while (repeated);
+    }
+    d.power = RandomInRange(random, 1, 42);
+    return d;
+}
+
+template <class Table> qint64 Sum(const Table &t)
+{
+    qint64 sum = 0;
+    for (std::size_t i = 1; i < t.size(); ++i)
+        sum += t[i];
+    return sum;
+}
+
+} // namespace
+
+TEST(SimulateDrawing, DrawsLikeThePlainAlgorithmAndCountsEveryBall)
+{
+    RandomSource random(2024);
+    RandomSource reference(2024);
+    AnalysisState state;
+    AnalysisState expected;
+    for (int n = 0; n < 50'000; ++n) {
+        const SimDrawing d = SimulateDrawing(state, random);
+        const SimDrawing r = ReferenceDrawing(reference);
+        ASSERT_EQ(d.whites, r.whites) << "drawing " << n;
+        ASSERT_EQ(d.power, r.power) << "drawing " << n;
+
+        QSet<int> distinct;
+        for (qint16 w : d.whites) {
+            ASSERT_GE(w, 1);
+            ASSERT_LE(w, 53);
+            distinct.insert(w);
+            ++expected.SimWhiteCounts[w];
+        }
+        ASSERT_EQ(distinct.size(), 5) << "drawing " << n << " repeats a white number";
+        ASSERT_GE(d.power, 1);
+        ASSERT_LE(d.power, 42);
+        ++expected.SimPowerCounts[d.power];
+    }
+    EXPECT_EQ(state.SimGameCount, 50'000);
+    EXPECT_EQ(state.SimWhiteCounts, expected.SimWhiteCounts);
+    EXPECT_EQ(state.SimPowerCounts, expected.SimPowerCounts);
+    // Element 0 is never used, and every number of both ranges comes up.
+    EXPECT_EQ(state.SimWhiteCounts[0], 0);
+    EXPECT_EQ(state.SimPowerCounts[0], 0);
+    for (int w = 1; w <= 53; ++w)
+        EXPECT_GT(state.SimWhiteCounts[w], 0) << w;
+    for (int p = 1; p <= 42; ++p)
+        EXPECT_GT(state.SimPowerCounts[p], 0) << p;
+}
+
+TEST(SimulateDrawings, BlocksGoOnFromTheCountsAndTheGenerator)
+{
+    // Blocks of the run, one after another, against single drawings from the same seed:
+    // same counts, and the generator is where single drawings leave it.
+    RandomSource random(7);
+    RandomSource reference(7);
+    AnalysisState state;
+    AnalysisState expected;
+    for (qint64 until : {1'000, 2'000, 2'001, 2'500, 3'000, 13'000}) {
+        SimulateDrawings(state, random, until);
+        while (expected.SimGameCount < until)
+            SimulateDrawing(expected, reference);
+        ASSERT_EQ(state.SimGameCount, until);
+        EXPECT_EQ(Sum(state.SimWhiteCounts), 5 * state.SimGameCount);
+        EXPECT_EQ(Sum(state.SimPowerCounts), state.SimGameCount);
+        EXPECT_EQ(state.SimWhiteCounts, expected.SimWhiteCounts);
+        EXPECT_EQ(state.SimPowerCounts, expected.SimPowerCounts);
+    }
+    EXPECT_EQ(random.next(), reference.next());
+
+    // A block always makes at least one drawing.
+    SimulateDrawings(state, random, 0);
+    EXPECT_EQ(state.SimGameCount, 13'001);
+}
+
+TEST(SimulateDrawings, BlocksEndAtEachThousandAndAtTheLimit)
+{
+    struct Case {
+        qint64 count, limit, stop;
+    };
+    const Case cases[] = {
+        {0, SimGameLimit, 1'000},
+        {1, SimGameLimit, 1'000},
+        {999, SimGameLimit, 1'000},
+        {1'000, SimGameLimit, 2'000},
+        {2'099'999'000, SimGameLimit, 2'100'000'000},
+        {2'100'000'000, SimGameLimit, 2'100'000'001},
+        {2'000, 2'500, 2'500},
+        {2'000, 3'000, 3'000},
+        {3'000, 3'000, 3'001}, // at or past the limit: still one drawing
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NextSimulationStop(c.count, c.limit), c.stop) << c.count << " / " << c.limit;
+    EXPECT_EQ(SimGameLimit, 2'100'000'001);
+    EXPECT_LT(SimGameLimit, qint64{std::numeric_limits<qint32>::max()});
+}
+
+TEST(SimProgressCaption, IsTheGroupedCountOfEveryLocale)
+{
+    const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c(),
+                               QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
+                               QLocale(QLocale::Hindi, QLocale::India)};
+    const qint64 counts[] = {0, 1, 999, 1'000, 12'000, 999'999, 1'000'000, 2'100'000'000, SimGameLimit, -1'234};
+    for (const QLocale &locale : locales) {
+        const SimProgressCaption caption(locale);
+        for (qint64 count : counts)
+            EXPECT_EQ(caption(count), QStringLiteral("Simulations: ") + GroupedCount(count, locale))
+                << locale.name().toStdString() << " " << count;
+    }
+    EXPECT_EQ(SimProgressCaption(QLocale(QLocale::English, QLocale::UnitedStates))(SimGameLimit),
+              "Simulations: 2,100,000,001");
+}
+
+TEST(SimResultsView, RanksTheCountsAndShowsTheHistoryDates)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    AnalysisState state;
+    // Distinct counts, so the order is fixed: white w was drawn 1000 * w + w times except
+    // white 1 (never) and 53, which leads; Powerball p was drawn p times except 5.
+    for (int w = 1; w <= 53; ++w)
+        state.SimWhiteCounts[w] = 1'000 * w + w;
+    state.SimWhiteCounts[1] = 0;
+    state.SimWhiteCounts[53] = 1'234'567;
+    for (int p = 1; p <= 42; ++p)
+        state.SimPowerCounts[p] = p;
+    state.SimPowerCounts[5] = 100;
+    for (int w = 1; w <= 53; ++w)
+        state.WhiteTallies[w].LastDrawn = QDate(2005, 1, 1).addDays(w);
+    state.WhiteTallies[52].LastDrawn = QDate(1996, 9, 5); // on the cut-off: Never
+    state.WhiteTallies[51].LastDrawn = QDate(1996, 9, 6);
+    state.PowerTallies[5].LastDrawn = QDate(2003, 9, 6);
+    for (int w = 1; w <= 53; ++w)
+        state.WhiteLastDrawnText[w] = QStringLiteral("summary %1").arg(w);
+    for (int p = 1; p <= 42; ++p)
+        state.PowerLastDrawnText[p] = QStringLiteral("summary %1").arg(p);
+    const AnalysisState before = state;
+
+    RandomSource random(3);
+    const RankingView view = BuildSimResultsView(state, random, us);
+
+    EXPECT_EQ(view.title, "Top Numbers from Simulated Games");
+    EXPECT_EQ(view.listTitle, "Numbers sorted by most picked");
+    ASSERT_EQ(view.whiteRows.size(), 53);
+    ASSERT_EQ(view.powerRows.size(), 42);
+    EXPECT_EQ(view.whiteRows[0], (RankingRow{"53", "1234567", "2/23/2005"}));
+    EXPECT_EQ(view.whiteRows[1], (RankingRow{"52", "52052", "Never"}));
+    EXPECT_EQ(view.whiteRows[2], (RankingRow{"51", "51051", "9/6/1996"}));
+    EXPECT_EQ(view.whiteRows[52], (RankingRow{"1", "0", "1/2/2005"}));
+    EXPECT_EQ(view.powerRows[0], (RankingRow{"5", "100", "9/6/2003"}));
+    EXPECT_EQ(view.powerRows[1], (RankingRow{"42", "42", "Never"}));
+    EXPECT_EQ(view.ballRow, (std::array<QString, 6>{"53", "52", "51", "50", "49", "5"}));
+
+    // The rankings are stored ascending, most drawn last.
+    EXPECT_EQ(state.SimWhiteByCount[53].Number, 53);
+    EXPECT_EQ(state.SimWhiteByCount[1].Number, 1);
+    EXPECT_EQ(state.SimWhiteByCount[1].Count, 0);
+    EXPECT_EQ(state.SimPowerByCount[42].Number, 5);
+    for (int i = 1; i < 53; ++i)
+        EXPECT_LT(state.SimWhiteByCount[i].Count, state.SimWhiteByCount[i + 1].Count);
+
+    // The printed summary's texts, the counts and the history stay as they were.
+    EXPECT_EQ(state.WhiteLastDrawnText, before.WhiteLastDrawnText);
+    EXPECT_EQ(state.PowerLastDrawnText, before.PowerLastDrawnText);
+    EXPECT_EQ(state.SimWhiteCounts, before.SimWhiteCounts);
+    EXPECT_EQ(state.SimPowerCounts, before.SimPowerCounts);
+}
+
+TEST(SimResultsView, EqualCountsStillGiveEveryNumberOneRow)
+{
+    AnalysisState state; // a run with no drawings yet: every count is 0
+    RandomSource random(9);
+    const RankingView view = BuildSimResultsView(state, random, QLocale::c());
+    QSet<QString> whites, powers;
+    for (const RankingRow &row : view.whiteRows) {
+        EXPECT_EQ(row.won, "0");
+        EXPECT_EQ(row.lastDate, "Never");
+        whites.insert(row.number);
+    }
+    for (const RankingRow &row : view.powerRows)
+        powers.insert(row.number);
+    EXPECT_EQ(whites.size(), 53);
+    EXPECT_EQ(powers.size(), 42);
+    EXPECT_FALSE(whites.contains("0"));
+}
