@@ -274,3 +274,27 @@ TEST_F(SimulationRunFixture, ClosingTheWindowDuringARunEndsTheEventLoopWithStatu
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
     EXPECT_TRUE(form->isHidden());
 }
+
+TEST_F(SimulationRunFixture, APickDuringARunPausesItAndGivesTheButtonsBack)
+{
+    QStringList gamesDuringSounds;
+    QList<bool> quitEnabledDuringSounds;
+    fakes.sound.onPlay = [&] {
+        gamesDuringSounds << form->Games->text();
+        quitEnabledDuringSounds << form->Quit->isEnabled();
+    };
+    atCaption(QStringLiteral("Simulations: 2,000"), [this] { QTest::mouseClick(form->QuickPick, Qt::LeftButton); });
+    stopAt(QStringLiteral("Simulations: 3,000"));
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+
+    ASSERT_EQ(gamesDuringSounds.size(), 6);
+    for (const QString &text : gamesDuringSounds)
+        EXPECT_EQ(text, "Simulations: 2,000 (Paused)");
+    EXPECT_FALSE(quitEnabledDuringSounds.contains(true));
+    // The run went on after the pick and stopped at the next step.
+    EXPECT_EQ(form->state().SimGameCount, 3000);
+    EXPECT_EQ(form->Games->text(), "Simulations: 3,000");
+    EXPECT_TRUE(form->Continue->isEnabled());
+    EXPECT_FALSE(form->Quit->isEnabled());
+    EXPECT_EQ(form->Label7->text(), "Top Numbers from Simulated Games");
+}
