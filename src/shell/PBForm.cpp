@@ -23,7 +23,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QScreen>
@@ -42,6 +44,9 @@ template <class W> W *named(W *widget, const char *name)
 }
 
 // The client area the controls are laid out in, in twips.
+// Where a list's header item keeps the designed width of its column.
+constexpr int DesignedWidthRole = Qt::UserRole + 1;
+
 constexpr int ClientWidth = 8655;
 constexpr int ClientHeight = 6300;
 constexpr int StatusBarHeight = 315;
@@ -300,6 +305,7 @@ void PBForm::SetUpRankingLists()
         list->setHeaderLabels(captions);
         for (int i = 0; i < 3; ++i) {
             list->setColumnWidth(i, m_tw(w / columns[i].divisor));
+            list->headerItem()->setData(i, DesignedWidthRole, list->columnWidth(i));
             list->headerItem()->setTextAlignment(i, columns[i].align | Qt::AlignVCenter);
         }
     };
@@ -408,6 +414,18 @@ void PBForm::FillList(QTreeWidget *list, const QVector<RankingRow> &rows)
         items.push_back(item);
     }
     list->addTopLevelItems(items);
+    // Columns keep their designed widths, and widen only where a text would be cut
+    // (a simulated count of ten digits).
+    const QFontMetrics metrics(list->font());
+    const int padding = 3 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+    for (int i = 0; i < list->columnCount(); ++i) {
+        int needed = 0;
+        for (const QTreeWidgetItem *item : items)
+            needed = qMax(needed, metrics.horizontalAdvance(item->text(i)) + padding);
+        const int designed = list->headerItem()->data(i, DesignedWidthRole).toInt();
+        if (designed > 0)
+            list->setColumnWidth(i, qMax(designed, needed));
+    }
 }
 
 void PBForm::Overdue_Click()
