@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileDevice>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace pbz;
@@ -115,19 +117,64 @@ TEST(DrawingStore, DamagedFilesAreReportedAndLeftAlone)
     }
 }
 
+// Runs `append` with the folder's write permission taken away. Root ignores folder
+// modes, so as root the append runs in a child process as the user nobody.
+bool AppendWithoutFolderWrites(const QString &folder, const std::function<bool(QString *)> &append, QString *error)
+{
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                          QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+    QFile::setPermissions(folder, readOnly);
+    bool appended = false;
+    if (geteuid() != 0) {
+        appended = append(error);
+    } else {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return true; // reported as a failed expectation by the caller
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeFds[0]);
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(2);
+            QString childError;
+            const bool ok = append(&childError);
+            const QByteArray text = childError.toUtf8();
+            [[maybe_unused]] const auto written = write(pipeFds[1], text.constData(), static_cast<size_t>(text.size()));
+            _exit(ok ? 1 : 0);
+        }
+        close(pipeFds[1]);
+        QByteArray text;
+        char buffer[512];
+        for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, n);
+        close(pipeFds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        appended = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        *error = QString::fromUtf8(text);
+    }
+    QFile::setPermissions(folder, owner);
+    return appended;
+}
+
 TEST(DrawingStore, FailedBackupAppendsNothingAndKeepsThePreviousBackup)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root: folder permissions are not enforced";
     TestDatabase db({Sep6});
     ASSERT_TRUE(db.store.AppendDrawing(Sep10, nullptr));
     const QByteArray previousBackup = fileBytes(db.store.backupPath());
     const QByteArray before = fileBytes(db.store.path());
+    // The database itself stays writable; only its folder (where the backup goes) is not.
+    QFile::setPermissions(db.store.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                               QFileDevice::WriteOther);
 
-    QFile::setPermissions(db.dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QString error;
-    const bool appended = db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error);
-    QFile::setPermissions(db.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const bool appended = AppendWithoutFolderWrites(
+        db.dir.path(),
+        [&](QString *e) {
+            return db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), e);
+        },
+        &error);
 
     EXPECT_FALSE(appended);
     EXPECT_TRUE(error.contains("Powerball.bak")) << error.toStdString();
