@@ -260,7 +260,10 @@ int CommandLine::runExport(QIODevice &out, QIODevice &err) const
                 QStringLiteral("the export could not be written to %1: %2").arg(quoted(target), file.errorString()));
             return Failure;
         }
-        writeLine(out, QStringLiteral("Exported %1 drawings to %2.").arg(drawings.size()).arg(quoted(target)));
+        writeLine(out, QStringLiteral("Exported %1 to %2.")
+                           .arg(drawings.size() == 1 ? QStringLiteral("1 drawing")
+                                                     : QStringLiteral("%1 drawings").arg(drawings.size()),
+                                quoted(target)));
     }
     if (rows > drawings.size())
         tellError(err, QStringLiteral("warning: %1 stored rows with an empty or unreadable date or ball were left out")

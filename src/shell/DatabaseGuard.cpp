@@ -20,7 +20,12 @@ bool EnsureDatabase(const DrawingStore &store, MessageBoxes &messages, QWidget *
             .arg(history.size())
             .arg(history.isEmpty() ? QString() : history.front().gameDate.toString(QStringLiteral("M/d/yyyy")),
                  history.isEmpty() ? QString() : history.back().gameDate.toString(QStringLiteral("M/d/yyyy")));
-    if (!messages.ask(parent, question)) {
+    const QString kept = store.keptBackupPath();
+    const QString backupNote = kept.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("\n\nThe backup copy \"%1\" found there is kept as \"%2\".")
+                                         .arg(QFileInfo(store.backupPath()).fileName(), QFileInfo(kept).fileName());
+    if (!messages.ask(parent, question + backupNote)) {
         messages.tell(parent, QStringLiteral("No drawing database was created; nothing was changed."));
         return false;
     }

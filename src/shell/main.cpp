@@ -28,7 +28,14 @@ int runCommand(CommandLine &commandLine, int argc, char *argv[])
     out.open(stdout, QIODevice::WriteOnly);
     err.open(stderr, QIODevice::WriteOnly);
     SystemClock clock;
-    return commandLine.run(out, err, clock.today(), static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()));
+    int status = commandLine.run(out, err, clock.today(), static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()));
+    // Output that never reached its file or pipe (a full disk, a closed pipe) is a failure.
+    if (!out.flush() || out.error() != QFileDevice::NoError) {
+        err.write(QStringLiteral("quorvane: the output could not be written: %1\n").arg(out.errorString()).toUtf8());
+        if (status == 0)
+            status = 1;
+    }
+    return status;
 }
 
 } // namespace

@@ -107,12 +107,15 @@ QString ImportResult::summary() const
     if (rowsRead == 0)
         return QStringLiteral("The input holds no drawings; nothing was imported.");
     QString text;
-    if (created)
+    if (created) {
         text = QStringLiteral("Created the drawing database %1 with %2.").arg(quoted(database), drawingsText(added));
-    else if (added > 0)
+        if (!keptBackup.isEmpty())
+            text += QStringLiteral(" The backup copy found beside it is kept as %1.").arg(quoted(keptBackup));
+    } else if (added > 0) {
         text = QStringLiteral("Added %1 to %2.").arg(drawingsText(added), quoted(database));
-    else
+    } else {
         text = QStringLiteral("No new drawings: %1 already holds every drawing of the input.").arg(quoted(database));
+    }
     QStringList skipped;
     if (alreadyStored > 0)
         skipped << QStringLiteral("%1 already stored").arg(drawingsText(alreadyStored));
@@ -184,7 +187,7 @@ ImportResult ImportDrawings(const DrawingStore &store, const QStringList &files,
         return result;
     }
     if (!exists) {
-        if (!store.create(added, &result.error))
+        if (!store.create(added, &result.error, &result.keptBackup))
             return result;
         result.created = true;
     } else if (!store.AppendDrawings(added, &result.error)) {

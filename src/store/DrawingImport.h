@@ -25,6 +25,7 @@ struct ImportResult {
     // when all of them already were). False leaves the database as it was.
     bool ok = false;
     bool created = false; // the database did not exist and was created with the drawings
+    QString keptBackup;   // where an earlier backup beside the created database was kept
 
     QString database;      // the database file, as named to the import
     int rowsRead = 0;      // drawings read from the files

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace pbz {
@@ -45,7 +48,7 @@ std::optional<int> wholeNumber(const SQLite::Column &column)
     }
     case SQLITE_FLOAT: {
         const double d = column.getDouble();
-        if (d != static_cast<double>(static_cast<long long>(d)) || d < -32768 || d > 32767)
+        if (!(d >= -32768 && d <= 32767) || d != static_cast<double>(static_cast<int>(d)))
             return std::nullopt;
         return static_cast<int>(d);
     }
@@ -175,7 +178,18 @@ bool DrawingStore::exists() const
     return QFileInfo::exists(m_path);
 }
 
-bool DrawingStore::create(const QVector<Drawing> &drawings, QString *error) const
+QString DrawingStore::keptBackupPath() const
+{
+    if (!QFileInfo::exists(backupPath()))
+        return {};
+    for (int n = 1;; ++n) {
+        const QString candidate = backupPath() + QStringLiteral(".%1").arg(n);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+bool DrawingStore::create(const QVector<Drawing> &drawings, QString *error, QString *keptBackup) const
 {
     if (exists()) {
         setError(error, QStringLiteral("The drawing database %1 already exists.").arg(quoted(m_path)));
@@ -194,6 +208,16 @@ bool DrawingStore::create(const QVector<Drawing> &drawings, QString *error) cons
             insertRows(db, drawings);
             transaction.commit();
         }
+        const QString kept = keptBackupPath();
+        if (!kept.isEmpty() && !QFile::rename(backupPath(), kept)) {
+            QFile::remove(temp);
+            setError(error, QStringLiteral("The drawing database %1 could not be created: the backup copy %2 could "
+                                           "not be kept as %3.")
+                                .arg(quoted(m_path), quoted(backupPath()), quoted(kept)));
+            return false;
+        }
+        if (keptBackup)
+            *keptBackup = kept;
         if (!QFile::rename(temp, m_path)) {
             QFile::remove(temp);
             setError(error, QStringLiteral("The drawing database %1 could not be created.").arg(quoted(m_path)));
@@ -244,11 +268,89 @@ bool DrawingStore::AppendDrawing(const Drawing &drawing, QString *error) const
     return AppendDrawings({drawing}, error);
 }
 
+namespace {
+
+// Copies the database file byte for byte to a temporary file renamed over the backup.
+bool copyFileToBackup(QFile &source, const QString &backupPath, QString *error)
+{
+    QSaveFile backup(backupPath);
+    backup.setDirectWriteFallback(false);
+    if (!backup.open(QIODevice::WriteOnly)) {
+        setError(
+            error,
+            QStringLiteral("The backup copy %1 could not be made: %2.").arg(quoted(backupPath), backup.errorString()));
+        return false;
+    }
+    source.seek(0);
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+            break;
+        if (backup.write(chunk) != chunk.size())
+            break;
+    }
+    if (source.error() != QFileDevice::NoError || !backup.commit()) {
+        const QString reason = source.error() != QFileDevice::NoError ? source.errorString() : backup.errorString();
+        setError(error, QStringLiteral("The backup copy %1 could not be made: %2.").arg(quoted(backupPath), reason));
+        return false;
+    }
+    return true;
+}
+
+// For a database in write-ahead-log mode the file alone misses committed rows. A second
+// connection reads the last committed state (a reader is not blocked by our write lock,
+// and nobody else can commit while we hold it) and SQLite's backup API copies it.
+bool sqliteBackup(const QString &path, const QString &backupPath, QString *error)
+{
+    const QString temp = backupPath + QStringLiteral(".new");
+    QFile::remove(temp);
+    sqlite3 *source = nullptr;
+    sqlite3 *target = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup *copy = sqlite3_backup_init(target, "main", source, "main");
+        if (copy) {
+            sqlite3_backup_step(copy, -1);
+            rc = sqlite3_backup_finish(copy);
+        } else {
+            rc = sqlite3_errcode(target);
+        }
+    }
+    QString reason = QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close(target);
+    sqlite3_close(source);
+    if (rc == SQLITE_OK &&
+        ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(backupPath).constData()) != 0) {
+        rc = SQLITE_IOERR;
+        reason = QString::fromLocal8Bit(strerror(errno));
+    }
+    if (rc != SQLITE_OK) {
+        QFile::remove(temp);
+        setError(error, QStringLiteral("The backup copy %1 could not be made: %2.").arg(quoted(backupPath), reason));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool DrawingStore::AppendDrawings(const QVector<Drawing> &drawings, QString *error) const
 {
+    // The byte copy reads the file through a handle of its own. It is opened before the
+    // connection and closed after it: on POSIX, closing any handle of a file drops every
+    // lock the process holds on it, so it must not close while a transaction is open.
+    QFile source(m_path);
     auto db = openDatabase(m_path, true, error);
     if (!db)
         return false;
+    if (!source.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("The backup copy %1 could not be made: %2.")
+                            .arg(quoted(backupPath()), source.errorString()));
+        return false;
+    }
     try {
         // IMMEDIATE takes the write lock first: nobody else can change the file between
         // the copy and the insert, so the backup is the database just before this append.
@@ -259,33 +361,10 @@ bool DrawingStore::AppendDrawings(const QVector<Drawing> &drawings, QString *err
             setError(error, QStringLiteral("The drawing database %1 is read-only.").arg(quoted(m_path)));
             return false;
         }
-
-        QFile source(m_path);
-        if (!source.open(QIODevice::ReadOnly)) {
-            setError(error, QStringLiteral("The backup copy %1 could not be made: %2.")
-                                .arg(quoted(backupPath()), source.errorString()));
+        const bool wal =
+            QString::fromStdString(db->execAndGet("PRAGMA journal_mode").getString()) == QLatin1String("wal");
+        if (!(wal ? sqliteBackup(m_path, backupPath(), error) : copyFileToBackup(source, backupPath(), error)))
             return false;
-        }
-        QSaveFile backup(backupPath());
-        backup.setDirectWriteFallback(false);
-        if (!backup.open(QIODevice::WriteOnly)) {
-            setError(error, QStringLiteral("The backup copy %1 could not be made: %2.")
-                                .arg(quoted(backupPath()), backup.errorString()));
-            return false;
-        }
-        while (!source.atEnd()) {
-            const QByteArray chunk = source.read(1 << 20);
-            if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-                break;
-            if (backup.write(chunk) != chunk.size())
-                break;
-        }
-        if (source.error() != QFileDevice::NoError || !backup.commit()) {
-            const QString reason = source.error() != QFileDevice::NoError ? source.errorString() : backup.errorString();
-            setError(error,
-                     QStringLiteral("The backup copy %1 could not be made: %2.").arg(quoted(backupPath()), reason));
-            return false;
-        }
 
         insertRows(*db, drawings);
         transaction.commit();
@@ -326,9 +405,10 @@ LookupResult DrawingStore::FindDrawingOnDate(const QDate &date) const
     return lookUp(m_path, date);
 }
 
-LookupResult DrawingStore::FetchDrawingByDateText(const QString &text, const QString &dateFormat) const
+LookupResult DrawingStore::FetchDrawingByDateText(const QString &text, const QString &dateFormat,
+                                                  const QLocale &locale) const
 {
-    const QDate date = QDate::fromString(text, dateFormat);
+    const QDate date = locale.toDate(text, dateFormat);
     if (!date.isValid()) {
         // Not a date in the format the lists write: no drawing, but a broken database
         // still gets its message.

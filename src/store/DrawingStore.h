@@ -3,6 +3,7 @@
 #include "store/Drawing.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QVector>
 #include <array>
@@ -45,8 +46,14 @@ public:
     bool exists() const;
 
     // Creates a new database file holding the given drawings. Fails, writing nothing,
-    // when the file already exists or cannot be written.
-    bool create(const QVector<Drawing> &drawings, QString *error) const;
+    // when the file already exists or cannot be written. A backup left beside the missing
+    // database may be the user's only copy of their history: it is moved to
+    // keptBackupPath() first, never overwritten by a later append.
+    bool create(const QVector<Drawing> &drawings, QString *error, QString *keptBackup = nullptr) const;
+
+    // Where create() keeps an existing backup: the backup's name with ".1", ".2", ...,
+    // the first that is free. Empty when there is no backup.
+    QString keptBackupPath() const;
 
     // Checks that the file opens as a drawing database with the table GameData.
     bool checkReadable(QString *error) const;
@@ -71,9 +78,11 @@ public:
     // The first row (engine order) with this GameDate.
     LookupResult FindDrawingOnDate(const QDate &date) const;
 
-    // As FindDrawingOnDate, for a date written as text in the given QDate format. Text
-    // that is no date in that format ("Never", "") is NotFound; it never reaches SQL.
-    LookupResult FetchDrawingByDateText(const QString &text, const QString &dateFormat) const;
+    // As FindDrawingOnDate, for a date written as text by the locale in the given QDate
+    // format (the locale's own digits included). Text that is no date in that format
+    // ("Never", "") is NotFound; it never reaches SQL.
+    LookupResult FetchDrawingByDateText(const QString &text, const QString &dateFormat,
+                                        const QLocale &locale = QLocale()) const;
 
 private:
     QString m_path;

@@ -19,8 +19,14 @@ TEST(DateText, ShortDatesHaveFourDigitYearsAndReadBack)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ShortDateText(sep6, c.locale), c.expected) << c.locale.name().toStdString();
-        EXPECT_EQ(QDate::fromString(ShortDateText(sep6, c.locale), ShortDateFormat(c.locale)), sep6);
-        EXPECT_EQ(QDate::fromString(ShortDateText(ZeroDate(), c.locale), ShortDateFormat(c.locale)), ZeroDate());
+    }
+    // Every locale reads its own text back, its own digits included.
+    for (const QLocale &locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+          QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Persian, QLocale::Iran)}) {
+        for (const QDate &date : {sep6, ZeroDate()})
+            EXPECT_EQ(locale.toDate(ShortDateText(date, locale), ShortDateFormat(locale)), date)
+                << locale.name().toStdString();
     }
 }
 

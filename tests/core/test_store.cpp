@@ -233,6 +233,31 @@ TEST(DrawingStore, LockedDatabaseAppendsNothingAndKeepsTheBackup)
     EXPECT_EQ(fileBytes(db.store.backupPath()), previousBackup);
 }
 
+TEST(DrawingStore, BackupOfAWriteAheadLogDatabaseHoldsEveryCommittedRow)
+{
+    TestDatabase db({Sep6});
+    // Another program switched the file to WAL and still holds it open, so its committed
+    // row lives in the log, not yet in the database file.
+    SQLite::Database other(QFile::encodeName(db.store.path()).toStdString(), SQLite::OPEN_READWRITE);
+    other.exec("PRAGMA journal_mode=WAL");
+    other.exec("INSERT INTO GameData VALUES ('2003-09-10', 1, 2, 3, 4, 5, 42)");
+
+    QString error;
+    ASSERT_TRUE(db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error))
+        << error.toStdString();
+    EXPECT_EQ(rowCount(DrawingStore(db.store.backupPath())), 2);
+    EXPECT_EQ(rowCount(db.store), 3);
+}
+
+TEST(DrawingStore, FetchReadsTheLocalesOwnDigits)
+{
+    TestDatabase db({Sep6});
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    const QString text = arabic.toString(Sep6.gameDate, QStringLiteral("d/M/yyyy"));
+    EXPECT_TRUE(db.store.FetchDrawingByDateText(text, QStringLiteral("d/M/yyyy"), arabic).found())
+        << text.toStdString();
+}
+
 TEST(DrawingStore, BundledHistoryIsTheRealDrawings)
 {
     const QVector<Drawing> history = BundledHistory();
@@ -245,4 +270,20 @@ TEST(DrawingStore, BundledHistoryIsTheRealDrawings)
     QVector<Drawing> read;
     ASSERT_TRUE(db.store.ReadAll(&read, nullptr));
     EXPECT_EQ(read, history);
+}
+
+TEST(DrawingStore, CreatingBesideAnOldBackupKeepsThatBackup)
+{
+    TestDatabase db({Sep6, Sep10});
+    ASSERT_TRUE(db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), nullptr));
+    const QByteArray oldBackup = fileBytes(db.store.backupPath());
+    QFile::remove(db.store.path()); // the database is lost; its backup is the user's history
+
+    QString kept;
+    ASSERT_TRUE(db.store.create({Sep6}, nullptr, &kept));
+    EXPECT_EQ(kept, db.store.backupPath() + ".1");
+    EXPECT_EQ(fileBytes(kept), oldBackup);
+    ASSERT_TRUE(db.store.AppendDrawing(Sep10, nullptr));
+    EXPECT_EQ(fileBytes(kept), oldBackup);
+    EXPECT_EQ(rowCount(DrawingStore(kept)), 2);
 }

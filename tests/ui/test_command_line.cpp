@@ -26,9 +26,12 @@ struct ProgramRun {
 
 // Runs the built program as a process, with no display at all: the commands must not
 // need one (a QApplication would fail on the platform plugin that does not exist).
-ProgramRun runProgram(const QStringList &arguments, const QString &workingFolder = QString())
+ProgramRun runProgram(const QStringList &arguments, const QString &workingFolder = QString(),
+                      const QString &standardOutputFile = QString())
 {
     QProcess process;
+    if (!standardOutputFile.isEmpty())
+        process.setStandardOutputFile(standardOutputFile);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
     env.remove(QStringLiteral("DISPLAY"));
@@ -79,6 +82,16 @@ TEST(CommandLine, BadArgumentsExitWithStatus2AndOneLine)
         EXPECT_EQ(run.err.count('\n'), 1) << name << ": " << run.err.toStdString();
     }
     EXPECT_TRUE(runProgram({"frobnicate"}).err.contains("unknown command \"frobnicate\""));
+}
+
+TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure)
+{
+    TestDatabase db(BundledHistory());
+    for (const char *command : {"export", "stats"}) {
+        const ProgramRun run = runProgram({QString::fromLatin1(command)}, db.dir.path(), QStringLiteral("/dev/full"));
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_TRUE(run.err.contains("could not be written")) << command << ": " << run.err.toStdString();
+    }
 }
 
 TEST(CommandLine, HelpAndVersion)

@@ -144,6 +144,12 @@ TEST(MainWindow, MissingDatabaseIsCreatedOnlyWhenTheUserSaysYes)
     TestDatabase db({}, false);
     PBForm form(fakes.services(), db.store);
     form.Form_Load();
+    {
+        // A backup left from a lost database is kept, never overwritten.
+        QFile backup(db.store.backupPath());
+        ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+        backup.write("the user's only copy");
+    }
 
     fakes.messages.answers = {false};
     form.History_Click();
@@ -155,9 +161,14 @@ TEST(MainWindow, MissingDatabaseIsCreatedOnlyWhenTheUserSaysYes)
     EXPECT_EQ(form.History->text(), "Load History");
     EXPECT_FALSE(form.Command1->isEnabled());
 
+    EXPECT_TRUE(fakes.messages.shown[0].text.endsWith(
+        "The backup copy \"Powerball.bak\" found there is kept as \"Powerball.bak.1\"."));
+
     fakes.messages.answers = {true};
     form.History_Click();
     EXPECT_TRUE(db.store.exists());
+    EXPECT_TRUE(QFile::exists(db.store.backupPath() + ".1"));
+    EXPECT_FALSE(QFile::exists(db.store.backupPath()));
     EXPECT_EQ(form.Games->text(), "History Games: 817");
 }
 
