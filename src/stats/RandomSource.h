@@ -40,9 +40,6 @@ public:
         return result;
     }
 
-    // r in [0, 1), single precision, exactly representable.
-    float uniform() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }
-
     // floor(r * n) for the next r, computed exactly: 0 <= result < n, for 1 <= n <= 256.
     std::uint32_t below(std::uint32_t n) { return ((next() >> 8) * n) >> 24; }
 

@@ -210,9 +210,11 @@ TEST(MainWindow, EmptyTableShowsZerosAndNever)
 
 TEST(Splash, ShowsTheVersionAndEndsOnTimerKeyOrClick)
 {
+    EXPECT_EQ(frmSplash1().Timer1->interval(), 5000);
     enum class Trigger { Timer, Key, ShiftKey, FrameClick };
     for (Trigger trigger : {Trigger::Timer, Trigger::Key, Trigger::ShiftKey, Trigger::FrameClick}) {
-        frmSplash1 splash(trigger == Trigger::Timer ? 30 : 60000);
+        // The timer's test interval is 0: it fires at the next event processing, no waiting.
+        frmSplash1 splash(trigger == Trigger::Timer ? 0 : 60000);
         QSignalSpy finished(&splash, &frmSplash1::finished);
         splash.show();
         EXPECT_EQ(splash.lblVersion->text(), "Version 2.3");
