@@ -14,6 +14,7 @@
 #include "shell/ProgressLabel.h"
 #include "shell/SummaryPrinter.h"
 #include "shell/WebLinks.h"
+#include "shell/WindowPlacement.h"
 #include "shell/frmTrelb_About.h"
 #include "sim/ui/SimRunControl.h"
 #include "stats/DateText.h"
@@ -333,8 +334,7 @@ void PBForm::Form_Load()
         static_cast<quint64>(std::chrono::system_clock::now().time_since_epoch().count()));
     m_random.reseed(seed);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CentreOnScreen(this);
     show();
     activateWindow();
     History->setFocus();

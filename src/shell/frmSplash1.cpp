@@ -2,6 +2,7 @@
 
 #include "shell/LoadedWindows.h"
 #include "shell/Twips.h"
+#include "shell/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -63,8 +64,7 @@ frmSplash1::frmSplash1(int intervalMs, QWidget *parent)
     lblVersion->adjustSize();
     Timer1->start();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 void frmSplash1::keyPressEvent(QKeyEvent *event)

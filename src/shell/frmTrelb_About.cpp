@@ -3,6 +3,7 @@
 #include "shell/LoadedWindows.h"
 #include "shell/Services.h"
 #include "shell/Twips.h"
+#include "shell/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -95,8 +96,7 @@ frmTrelb_About::frmTrelb_About(QWidget *owner)
     Cancel->raise();
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 void frmTrelb_About::Form_Load()

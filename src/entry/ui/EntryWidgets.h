@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Twips.h"
+#include "shell/WindowPlacement.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -46,9 +47,6 @@ ClickableImage *MakeBanner(QWidget *parent, const QRect &geometry);
 
 // A command button; Enter presses it while it has the focus.
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry);
-
-// Places a window at the centre of the screen it is on.
-void CentreOnScreen(QWidget *window);
 
 // Shows a window that is already open again: on top and active, its contents kept.
 void BringToFront(QWidget *window);
