@@ -54,6 +54,19 @@ BallBoxes MakeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top
     return boxes;
 }
 
+void BallBoxRow::placeBallBoxes(QWidget *window, const Twips &tw, int firstLeft, int top, bool readOnly)
+{
+    const BallBoxes balls = MakeBallBoxes(window, tw, firstLeft, top, readOnly);
+    Shape1 = balls.shapes;
+    m_boxes = balls.texts;
+    Text1 = m_boxes[0];
+    Text2 = m_boxes[1];
+    Text3 = m_boxes[2];
+    Text4 = m_boxes[3];
+    Text5 = m_boxes[4];
+    Text6 = m_boxes[5];
+}
+
 QCalendarWidget *MakeMonthView(QWidget *parent, const QRect &geometry)
 {
     auto *calendar = new QCalendarWidget(parent);

@@ -32,6 +32,23 @@ struct BallBoxes {
 };
 BallBoxes MakeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top, bool readOnly);
 
+// The ball row of a window, under the names the three windows give it.
+struct BallBoxRow {
+    std::array<BallShape *, 6> Shape1{};
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QLineEdit *Text3 = nullptr;
+    QLineEdit *Text4 = nullptr;
+    QLineEdit *Text5 = nullptr;
+    QLineEdit *Text6 = nullptr;
+
+protected:
+    // MakeBallBoxes on `window`, filling the members above.
+    void placeBallBoxes(QWidget *window, const Twips &tw, int firstLeft, int top, bool readOnly);
+
+    std::array<QLineEdit *, 6> m_boxes{}; // Text1..Text6
+};
+
 // The month calendar of the two dialogs: weeks as the locale starts them, no week numbers.
 QCalendarWidget *MakeMonthView(QWidget *parent, const QRect &geometry);
 

@@ -35,15 +35,7 @@ ViewGame::ViewGame(QWidget *parent)
 
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Winning Results for: "), tw.rect(600, 240, 4515, 315),
                        DesignFont("Arial", 9, true), Qt::AlignCenter);
-    const BallBoxes balls = MakeBallBoxes(this, tw, 420, 900, true);
-    Shape1 = balls.shapes;
-    m_boxes = balls.texts;
-    Text1 = m_boxes[0];
-    Text2 = m_boxes[1];
-    Text3 = m_boxes[2];
-    Text4 = m_boxes[3];
-    Text5 = m_boxes[4];
-    Text6 = m_boxes[5];
+    placeBallBoxes(this, tw, 420, 900, true);
     for (QLineEdit *box : m_boxes)
         box->setFocusPolicy(Qt::NoFocus);
     Label8 = MakeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(4740, 1680, 495, 255),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/ui/EntryWidgets.h"
 #include "shell/Services.h"
 #include "store/DrawingStore.h"
 
@@ -8,17 +9,14 @@
 #include <array>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace pbz {
 
-class BallShape;
-
 // The drawing viewer: the five white balls and the Powerball of the drawing behind a
 // list row's Last Date. Read only; there is one viewer at a time. Deletes itself when
 // closed.
-class ViewGame : public QWidget {
+class ViewGame : public QWidget, public BallBoxRow {
     Q_OBJECT
 public:
     explicit ViewGame(QWidget *parent = nullptr);
@@ -34,18 +32,10 @@ public:
                          const DrawingStore &store, const QString &selectedGameDate);
 
     QLabel *Label1 = nullptr;
-    std::array<BallShape *, 6> Shape1{};
-    QLineEdit *Text1 = nullptr;
-    QLineEdit *Text2 = nullptr;
-    QLineEdit *Text3 = nullptr;
-    QLineEdit *Text4 = nullptr;
-    QLineEdit *Text5 = nullptr;
-    QLineEdit *Text6 = nullptr;
     QLabel *Label8 = nullptr;
     QPushButton *Command1 = nullptr;
 
 private:
-    std::array<QLineEdit *, 6> m_boxes{};
 };
 
 } // namespace pbz

@@ -46,15 +46,7 @@ frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &s
     Label2 = MakeLabel(this, "Label2", QStringLiteral("Enter Winning PowerBall Numbers below"),
                        tw.rect(3960, 360, 3975, 255), heading, Qt::AlignCenter);
 
-    const BallBoxes balls = MakeBallBoxes(this, tw, 3480, 840, false);
-    Shape1 = balls.shapes;
-    m_boxes = balls.texts;
-    Text1 = m_boxes[0];
-    Text2 = m_boxes[1];
-    Text3 = m_boxes[2];
-    Text4 = m_boxes[3];
-    Text5 = m_boxes[4];
-    Text6 = m_boxes[5];
+    placeBallBoxes(this, tw, 3480, 840, false);
     for (QLineEdit *box : m_boxes)
         box->installEventFilter(this);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/EntryChecks.h"
+#include "entry/ui/EntryWidgets.h"
 #include "shell/Services.h"
 #include "shell/Twips.h"
 #include "stats/PBMain.h"
@@ -12,12 +13,10 @@
 
 class QCalendarWidget;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace pbz {
 
-class BallShape;
 class ClickableImage;
 
 // The Enter Drawing Results dialog: a date picked on the calendar (today or earlier, a
@@ -25,7 +24,7 @@ class ClickableImage;
 // appended to the drawing database after its backup copy. A successful append marks
 // the history stale, so the next Show History scans again. Modeless; deletes itself
 // when closed.
-class frmEnterResults : public QWidget {
+class frmEnterResults : public QWidget, public BallBoxRow {
     Q_OBJECT
 public:
     frmEnterResults(const Services &services, const DrawingStore &store, AnalysisState &state,
@@ -49,13 +48,6 @@ public:
     QLabel *Label1 = nullptr;
     QCalendarWidget *MonthView1 = nullptr;
     QLabel *Label2 = nullptr;
-    std::array<BallShape *, 6> Shape1{};
-    QLineEdit *Text1 = nullptr;
-    QLineEdit *Text2 = nullptr;
-    QLineEdit *Text3 = nullptr;
-    QLineEdit *Text4 = nullptr;
-    QLineEdit *Text5 = nullptr;
-    QLineEdit *Text6 = nullptr;
     QLabel *Label3 = nullptr;
     QLabel *Label4 = nullptr;
     QLabel *Label5 = nullptr;
@@ -84,7 +76,6 @@ private:
     Services m_services;
     DrawingStore m_store;
     AnalysisState &m_state;
-    std::array<QLineEdit *, 6> m_boxes{};
     QDate m_acceptedDate;
 };
 

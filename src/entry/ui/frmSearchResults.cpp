@@ -43,15 +43,7 @@ frmSearchResults::frmSearchResults(const Services &services, const DrawingStore 
                        tw.rect(3600, 1320, 4755, 255), heading, Qt::AlignCenter);
     MonthView1 = MakeMonthView(this, tw.rect(240, 1800, 2700, 2370));
 
-    const BallBoxes balls = MakeBallBoxes(this, tw, 3480, 1800, true);
-    Shape1 = balls.shapes;
-    m_boxes = balls.texts;
-    Text1 = m_boxes[0];
-    Text2 = m_boxes[1];
-    Text3 = m_boxes[2];
-    Text4 = m_boxes[3];
-    Text5 = m_boxes[4];
-    Text6 = m_boxes[5];
+    placeBallBoxes(this, tw, 3480, 1800, true);
     Label8 = MakeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(7800, 2580, 495, 255),
                        DesignFont("Tahoma", 9.75, true), Qt::AlignCenter);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/ui/EntryWidgets.h"
 #include "shell/Services.h"
 #include "shell/Twips.h"
 #include "store/DrawingStore.h"
@@ -10,18 +11,16 @@
 
 class QCalendarWidget;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace pbz {
 
-class BallShape;
 class ClickableImage;
 
 // The Search by date dialog: shows the drawing held on a date picked on the calendar
 // (today or earlier, a Wednesday or a Saturday), or says there is none. It only reads
 // the database. Modeless; deletes itself when closed.
-class frmSearchResults : public QWidget {
+class frmSearchResults : public QWidget, public BallBoxRow {
     Q_OBJECT
 public:
     frmSearchResults(const Services &services, const DrawingStore &store, QWidget *parent = nullptr);
@@ -44,13 +43,6 @@ public:
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QCalendarWidget *MonthView1 = nullptr;
-    std::array<BallShape *, 6> Shape1{};
-    QLineEdit *Text1 = nullptr;
-    QLineEdit *Text2 = nullptr;
-    QLineEdit *Text3 = nullptr;
-    QLineEdit *Text4 = nullptr;
-    QLineEdit *Text5 = nullptr;
-    QLineEdit *Text6 = nullptr;
     QLabel *Label8 = nullptr;
     ClickableImage *Image1 = nullptr;
     QLabel *Label7 = nullptr;
@@ -65,7 +57,6 @@ private:
     Twips m_tw;
     Services m_services;
     DrawingStore m_store;
-    std::array<QLineEdit *, 6> m_boxes{};
     QDate m_acceptedDate;
 };
 
