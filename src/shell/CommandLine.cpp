@@ -233,8 +233,8 @@ int CommandLine::runExport(QIODevice &out, QIODevice &err) const
     }
     QString error;
     QVector<Drawing> drawings;
-    int rows = 0;
-    if (!store.ReadAll(&drawings, &error) || !store.ScanDrawings([&](const StoredRow &) { ++rows; }, &error)) {
+    int unreadable = 0;
+    if (!store.ReadAll(&drawings, &error, &unreadable)) {
         tellError(err, error);
         return Failure;
     }
@@ -265,9 +265,9 @@ int CommandLine::runExport(QIODevice &out, QIODevice &err) const
                                                      : QStringLiteral("%1 drawings").arg(drawings.size()),
                                 quoted(target)));
     }
-    if (rows > drawings.size())
+    if (unreadable > 0)
         tellError(err, QStringLiteral("warning: %1 stored rows with an empty or unreadable date or ball were left out")
-                           .arg(rows - drawings.size()));
+                           .arg(unreadable));
     return Success;
 }
 

@@ -375,18 +375,23 @@ bool DrawingStore::AppendDrawings(const QVector<Drawing> &drawings, QString *err
     }
 }
 
-bool DrawingStore::ReadAll(QVector<Drawing> *drawings, QString *error) const
+bool DrawingStore::ReadAll(QVector<Drawing> *drawings, QString *error, int *unreadable) const
 {
     QVector<Drawing> result;
+    int leftOut = 0;
     const bool ok = ScanDrawings(
         [&](const StoredRow &row) {
-            if (!row.gameDate)
+            if (!row.gameDate) {
+                ++leftOut;
                 return;
+            }
             Drawing d;
             d.gameDate = *row.gameDate;
             for (int k = 0; k < 6; ++k) {
-                if (!row.balls[k])
+                if (!row.balls[k]) {
+                    ++leftOut;
                     return;
+                }
                 (k < 5 ? d.whites[k] : d.powerBall) = *row.balls[k];
             }
             result.push_back(d);
@@ -397,6 +402,8 @@ bool DrawingStore::ReadAll(QVector<Drawing> *drawings, QString *error) const
     std::stable_sort(result.begin(), result.end(),
                      [](const Drawing &a, const Drawing &b) { return a.gameDate < b.gameDate; });
     *drawings = std::move(result);
+    if (unreadable)
+        *unreadable = leftOut;
     return true;
 }
 

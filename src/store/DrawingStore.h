@@ -73,7 +73,8 @@ public:
 
     // Every stored drawing with valid values, oldest first (rows in engine order
     // among equal dates).
-    bool ReadAll(QVector<Drawing> *drawings, QString *error) const;
+    // `unreadable`, when given, counts the rows left out for an empty or unreadable value.
+    bool ReadAll(QVector<Drawing> *drawings, QString *error, int *unreadable = nullptr) const;
 
     // The first row (engine order) with this GameDate.
     LookupResult FindDrawingOnDate(const QDate &date) const;

@@ -287,3 +287,15 @@ TEST(DrawingStore, CreatingBesideAnOldBackupKeepsThatBackup)
     EXPECT_EQ(fileBytes(kept), oldBackup);
     EXPECT_EQ(rowCount(DrawingStore(kept)), 2);
 }
+
+TEST(DrawingStore, ReadAllCountsTheRowsItLeavesOut)
+{
+    TestDatabase db({Sep10, Sep6});
+    ExecSql(db.store.path(), "INSERT INTO GameData VALUES ('2003-09-13', 1, NULL, 3, 4, 5, 1);"
+                             "INSERT INTO GameData VALUES ('not a date', 1, 2, 3, 4, 5, 1);");
+    QVector<Drawing> read;
+    int unreadable = -1;
+    ASSERT_TRUE(db.store.ReadAll(&read, nullptr, &unreadable));
+    EXPECT_EQ(read, (QVector<Drawing>{Sep6, Sep10})); // oldest first
+    EXPECT_EQ(unreadable, 2);
+}
