@@ -29,18 +29,13 @@ void tellError(QIODevice &err, const QString &message)
     writeLine(err, QStringLiteral("%1: %2").arg(QLatin1String(ProgramName), message));
 }
 
-QString quoted(const QString &path)
-{
-    return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
-}
-
 // The command-line answer to a missing database: never a question, but how to make one.
 QString missingDatabaseMessage(const QString &path)
 {
     return QStringLiteral("the drawing database %1 does not exist. Start the program without a command to "
                           "create it from the bundled history, or create it from a CSV file with "
                           "\"quorvane import FILE\".")
-        .arg(quoted(path));
+        .arg(QuotedPath(path));
 }
 
 QString isoOrEmpty(const QDate &date)
@@ -248,22 +243,21 @@ int CommandLine::runExport(QIODevice &out, QIODevice &err) const
         if (!canonical.isEmpty() && (canonical == QFileInfo(store.path()).canonicalFilePath() ||
                                      canonical == QFileInfo(store.backupPath()).canonicalFilePath())) {
             tellError(err, QStringLiteral("will not write the export over the drawing database or its backup %1")
-                               .arg(quoted(target)));
+                               .arg(QuotedPath(target)));
             return Failure;
         }
         // Written to a temporary file and renamed over the target: a failed export
         // leaves any earlier file whole.
         QSaveFile file(target);
         if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-            tellError(
-                err,
-                QStringLiteral("the export could not be written to %1: %2").arg(quoted(target), file.errorString()));
+            tellError(err, QStringLiteral("the export could not be written to %1: %2")
+                               .arg(QuotedPath(target), file.errorString()));
             return Failure;
         }
         writeLine(out, QStringLiteral("Exported %1 to %2.")
                            .arg(drawings.size() == 1 ? QStringLiteral("1 drawing")
                                                      : QStringLiteral("%1 drawings").arg(drawings.size()),
-                                quoted(target)));
+                                QuotedPath(target)));
     }
     if (unreadable > 0)
         tellError(err, QStringLiteral("warning: %1 stored rows with an empty or unreadable date or ball were left out")

@@ -25,11 +25,6 @@ DrawingKey keyOf(const Drawing &d)
     return {d.gameDate.toJulianDay(), whites[0], whites[1], whites[2], whites[3], whites[4], d.powerBall};
 }
 
-QString quoted(const QString &path)
-{
-    return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
-}
-
 QString drawingsText(int n)
 {
     return n == 1 ? QStringLiteral("1 drawing") : QStringLiteral("%1 drawings").arg(n);
@@ -108,13 +103,15 @@ QString ImportResult::summary() const
         return QStringLiteral("The input holds no drawings; nothing was imported.");
     QString text;
     if (created) {
-        text = QStringLiteral("Created the drawing database %1 with %2.").arg(quoted(database), drawingsText(added));
+        text =
+            QStringLiteral("Created the drawing database %1 with %2.").arg(QuotedPath(database), drawingsText(added));
         if (!keptBackup.isEmpty())
-            text += QStringLiteral(" The backup copy found beside it is kept as %1.").arg(quoted(keptBackup));
+            text += QStringLiteral(" The backup copy found beside it is kept as %1.").arg(QuotedPath(keptBackup));
     } else if (added > 0) {
-        text = QStringLiteral("Added %1 to %2.").arg(drawingsText(added), quoted(database));
+        text = QStringLiteral("Added %1 to %2.").arg(drawingsText(added), QuotedPath(database));
     } else {
-        text = QStringLiteral("No new drawings: %1 already holds every drawing of the input.").arg(quoted(database));
+        text =
+            QStringLiteral("No new drawings: %1 already holds every drawing of the input.").arg(QuotedPath(database));
     }
     QStringList skipped;
     if (alreadyStored > 0)

@@ -12,6 +12,11 @@
 
 namespace pbz {
 
+QString QuotedPath(const QString &path)
+{
+    return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
+}
+
 namespace {
 
 constexpr const char *BallColumns[6] = {"Ball1", "Ball2", "Ball3", "Ball4", "Ball5", "PowerBall"};
@@ -19,11 +24,6 @@ constexpr const char *BallColumns[6] = {"Ball1", "Ball2", "Ball3", "Ball4", "Bal
 std::string nativePath(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
-}
-
-QString quoted(const QString &path)
-{
-    return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
 }
 
 void setError(QString *error, const QString &text)
@@ -84,7 +84,7 @@ std::optional<QDate> storedDate(const SQLite::Column &column)
 std::unique_ptr<SQLite::Database> openDatabase(const QString &path, bool writable, QString *error)
 {
     if (!QFileInfo(path).isFile()) {
-        setError(error, QStringLiteral("The drawing database %1 does not exist.").arg(quoted(path)));
+        setError(error, QStringLiteral("The drawing database %1 does not exist.").arg(QuotedPath(path)));
         return nullptr;
     }
     try {
@@ -96,9 +96,8 @@ std::unique_ptr<SQLite::Database> openDatabase(const QString &path, bool writabl
         while (columns.executeStep())
             names << QString::fromUtf8(columns.getColumn(0).getText()).toLower();
         if (names.isEmpty()) {
-            setError(
-                error,
-                QStringLiteral("The file %1 is not a drawing database: it has no table GameData.").arg(quoted(path)));
+            setError(error, QStringLiteral("The file %1 is not a drawing database: it has no table GameData.")
+                                .arg(QuotedPath(path)));
             return nullptr;
         }
         QStringList needed{QStringLiteral("gamedate")};
@@ -108,14 +107,15 @@ std::unique_ptr<SQLite::Database> openDatabase(const QString &path, bool writabl
             if (!names.contains(n)) {
                 setError(error, QStringLiteral("The file %1 is not a drawing database: the table GameData has "
                                                "no column %2.")
-                                    .arg(quoted(path), n));
+                                    .arg(QuotedPath(path), n));
                 return nullptr;
             }
         }
         return db;
     } catch (const std::exception &e) {
-        setError(error,
-                 QStringLiteral("The file %1 is not a readable drawing database: %2.").arg(quoted(path), reasonOf(e)));
+        setError(
+            error,
+            QStringLiteral("The file %1 is not a readable drawing database: %2.").arg(QuotedPath(path), reasonOf(e)));
         return nullptr;
     }
 }
@@ -155,7 +155,8 @@ LookupResult lookUp(const QString &path, const QDate &date)
         result.status = LookupResult::Status::Found;
     } catch (const std::exception &e) {
         result.status = LookupResult::Status::Failed;
-        result.error = QStringLiteral("The drawing database %1 could not be read: %2.").arg(quoted(path), reasonOf(e));
+        result.error =
+            QStringLiteral("The drawing database %1 could not be read: %2.").arg(QuotedPath(path), reasonOf(e));
     }
     return result;
 }
@@ -192,7 +193,7 @@ QString DrawingStore::keptBackupPath() const
 bool DrawingStore::create(const QVector<Drawing> &drawings, QString *error, QString *keptBackup) const
 {
     if (exists()) {
-        setError(error, QStringLiteral("The drawing database %1 already exists.").arg(quoted(m_path)));
+        setError(error, QStringLiteral("The drawing database %1 already exists.").arg(QuotedPath(m_path)));
         return false;
     }
     // Build the database in a temporary file and move it into place, so a failure
@@ -213,21 +214,22 @@ bool DrawingStore::create(const QVector<Drawing> &drawings, QString *error, QStr
             QFile::remove(temp);
             setError(error, QStringLiteral("The drawing database %1 could not be created: the backup copy %2 could "
                                            "not be kept as %3.")
-                                .arg(quoted(m_path), quoted(backupPath()), quoted(kept)));
+                                .arg(QuotedPath(m_path), QuotedPath(backupPath()), QuotedPath(kept)));
             return false;
         }
         if (keptBackup)
             *keptBackup = kept;
         if (!QFile::rename(temp, m_path)) {
             QFile::remove(temp);
-            setError(error, QStringLiteral("The drawing database %1 could not be created.").arg(quoted(m_path)));
+            setError(error, QStringLiteral("The drawing database %1 could not be created.").arg(QuotedPath(m_path)));
             return false;
         }
         return true;
     } catch (const std::exception &e) {
         QFile::remove(temp);
-        setError(error,
-                 QStringLiteral("The drawing database %1 could not be created: %2.").arg(quoted(m_path), reasonOf(e)));
+        setError(
+            error,
+            QStringLiteral("The drawing database %1 could not be created: %2.").arg(QuotedPath(m_path), reasonOf(e)));
         return false;
     }
 }
@@ -258,7 +260,7 @@ bool DrawingStore::ScanDrawings(const std::function<void(const StoredRow &)> &vi
         return true;
     } catch (const std::exception &e) {
         setError(error,
-                 QStringLiteral("The drawing database %1 could not be read: %2.").arg(quoted(m_path), reasonOf(e)));
+                 QStringLiteral("The drawing database %1 could not be read: %2.").arg(QuotedPath(m_path), reasonOf(e)));
         return false;
     }
 }
@@ -276,9 +278,8 @@ bool copyFileToBackup(QFile &source, const QString &backupPath, QString *error)
     QSaveFile backup(backupPath);
     backup.setDirectWriteFallback(false);
     if (!backup.open(QIODevice::WriteOnly)) {
-        setError(
-            error,
-            QStringLiteral("The backup copy %1 could not be made: %2.").arg(quoted(backupPath), backup.errorString()));
+        setError(error, QStringLiteral("The backup copy %1 could not be made: %2.")
+                            .arg(QuotedPath(backupPath), backup.errorString()));
         return false;
     }
     source.seek(0);
@@ -291,7 +292,8 @@ bool copyFileToBackup(QFile &source, const QString &backupPath, QString *error)
     }
     if (source.error() != QFileDevice::NoError || !backup.commit()) {
         const QString reason = source.error() != QFileDevice::NoError ? source.errorString() : backup.errorString();
-        setError(error, QStringLiteral("The backup copy %1 could not be made: %2.").arg(quoted(backupPath), reason));
+        setError(error,
+                 QStringLiteral("The backup copy %1 could not be made: %2.").arg(QuotedPath(backupPath), reason));
         return false;
     }
     return true;
@@ -329,7 +331,8 @@ bool sqliteBackup(const QString &path, const QString &backupPath, QString *error
     }
     if (rc != SQLITE_OK) {
         QFile::remove(temp);
-        setError(error, QStringLiteral("The backup copy %1 could not be made: %2.").arg(quoted(backupPath), reason));
+        setError(error,
+                 QStringLiteral("The backup copy %1 could not be made: %2.").arg(QuotedPath(backupPath), reason));
         return false;
     }
     return true;
@@ -348,7 +351,7 @@ bool DrawingStore::AppendDrawings(const QVector<Drawing> &drawings, QString *err
         return false;
     if (!source.open(QIODevice::ReadOnly)) {
         setError(error, QStringLiteral("The backup copy %1 could not be made: %2.")
-                            .arg(quoted(backupPath()), source.errorString()));
+                            .arg(QuotedPath(backupPath()), source.errorString()));
         return false;
     }
     try {
@@ -358,7 +361,7 @@ bool DrawingStore::AppendDrawings(const QVector<Drawing> &drawings, QString *err
         // A file SQLite can only read (file mode, read-only header) still grants the write
         // lock; refuse before the backup is touched.
         if (sqlite3_db_readonly(db->getHandle(), "main") == 1) {
-            setError(error, QStringLiteral("The drawing database %1 is read-only.").arg(quoted(m_path)));
+            setError(error, QStringLiteral("The drawing database %1 is read-only.").arg(QuotedPath(m_path)));
             return false;
         }
         const bool wal =
@@ -370,7 +373,8 @@ bool DrawingStore::AppendDrawings(const QVector<Drawing> &drawings, QString *err
         transaction.commit();
         return true;
     } catch (const std::exception &e) {
-        setError(error, QStringLiteral("The drawing could not be added to %1: %2.").arg(quoted(m_path), reasonOf(e)));
+        setError(error,
+                 QStringLiteral("The drawing could not be added to %1: %2.").arg(QuotedPath(m_path), reasonOf(e)));
         return false;
     }
 }

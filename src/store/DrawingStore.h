@@ -19,6 +19,9 @@ struct StoredRow {
     std::array<std::optional<int>, 6> balls; // Ball1..Ball5, PowerBall
 };
 
+// A file path as the program's messages name it: in double quotes, native separators.
+QString QuotedPath(const QString &path);
+
 // Result of a look-up by date: the six ball values as text (white balls first).
 struct LookupResult {
     enum class Status { Found, NotFound, Failed };
