@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MainWindowFixture.h"
+
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
 #include "shell/PBForm.h"
@@ -51,21 +53,11 @@ inline void DeleteClosedWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The main window on the bundled history, today a Thursday (1 September 2005).
-struct EntryFixture : ::testing::Test {
-    FakeServices fakes;
-    TestDatabase db{BundledHistory()};
-    std::unique_ptr<PBForm> form;
-
-    void SetUp() override
-    {
-        fakes.clock.todayValue = QDate(2005, 9, 1);
-        form = std::make_unique<PBForm>(fakes.services(), db.store);
-        form->Form_Load();
-    }
+// The main window fixture that also deletes the dialogs a test closed.
+struct EntryFixture : MainWindowFixture {
     void TearDown() override
     {
-        form.reset();
+        MainWindowFixture::TearDown();
         DeleteClosedWindows();
     }
     int rowCount() const

@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
 #include "shell/LoadedWindows.h"
@@ -18,26 +19,10 @@ using namespace pbz::testing;
 
 namespace {
 
-struct MainWindowFixture : ::testing::Test {
-    FakeServices fakes;
-    TestDatabase db{BundledHistory()};
-    std::unique_ptr<PBForm> form;
-
-    void SetUp() override
-    {
-        fakes.clock.todayValue = QDate(2005, 9, 1);
-        form = std::make_unique<PBForm>(fakes.services(), db.store);
-        form->Form_Load();
-    }
-    void TearDown() override { form.reset(); }
-
+struct MainWindowTest : MainWindowFixture {
     QStringList enabledCommands() const
     {
-        QStringList out;
-        for (QPushButton *b : {form->Command1, form->Quit, form->Continue, form->QuickPick, form->SuperPick,
-                               form->History, form->Overdue, form->Command2, form->EnterResults})
-            if (b->isEnabled())
-                out << b->objectName();
+        QStringList out = EnabledCommands(*form);
         if (form->mnuFPrint->isEnabled())
             out << "mnuFPrint";
         return out;
@@ -47,7 +32,7 @@ struct MainWindowFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(MainWindowFixture, LoadSetsTheInitialCommandStatesAndFocus)
+TEST_F(MainWindowTest, LoadSetsTheInitialCommandStatesAndFocus)
 {
     EXPECT_EQ(enabledCommands(), (QStringList{"History", "Command2", "EnterResults"}));
     EXPECT_TRUE(form->mnuFExit->isEnabled() && form->mnuByDate->isEnabled() && form->mnuHPB->isEnabled() &&
@@ -73,7 +58,7 @@ TEST_F(MainWindowFixture, LoadSetsTheInitialCommandStatesAndFocus)
     EXPECT_EQ(superPick.count(), 0);
 }
 
-TEST_F(MainWindowFixture, LoadHistoryShowsTheRankingAndEnablesTheCommands)
+TEST_F(MainWindowTest, LoadHistoryShowsTheRankingAndEnablesTheCommands)
 {
     QTest::mouseClick(form->History, Qt::LeftButton);
 
@@ -102,7 +87,7 @@ TEST_F(MainWindowFixture, LoadHistoryShowsTheRankingAndEnablesTheCommands)
     EXPECT_EQ(superPick.count(), 1);
 }
 
-TEST_F(MainWindowFixture, ShowHistoryRescansOnlyAfterAnAppend)
+TEST_F(MainWindowTest, ShowHistoryRescansOnlyAfterAnAppend)
 {
     form->History_Click();
     QStringList order;
@@ -127,7 +112,7 @@ TEST_F(MainWindowFixture, ShowHistoryRescansOnlyAfterAnAppend)
     EXPECT_FALSE(form->state().HistoryStale);
 }
 
-TEST_F(MainWindowFixture, SkippedRowsAreReportedOnce)
+TEST_F(MainWindowTest, SkippedRowsAreReportedOnce)
 {
     ExecSql(db.store.path(), "INSERT INTO GameData VALUES ('2005-08-31', 60, 2, 3, 4, 5, 6);"
                              "INSERT INTO GameData VALUES ('2005-09-03', 1, 2, 3, 4, 5, NULL)");

@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
 #include "picks/QuickPickDraw.h"
@@ -52,15 +53,7 @@ struct PickFixture : ::testing::Test {
         fakes.sound.onPlay = [this] { sounds.push_back(snapshot()); };
     }
 
-    QStringList enabledCommands() const
-    {
-        QStringList out;
-        for (QPushButton *b : {form->Command1, form->Quit, form->Continue, form->QuickPick, form->SuperPick,
-                               form->History, form->Overdue, form->Command2, form->EnterResults})
-            if (b->isEnabled())
-                out << b->objectName();
-        return out;
-    }
+    QStringList enabledCommands() const { return EnabledCommands(*form); }
     AtSound snapshot() const
     {
         AtSound s;

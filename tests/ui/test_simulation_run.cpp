@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
 #include "shell/PBForm.h"
@@ -19,24 +20,19 @@ namespace {
 
 // The main window after Load History, with the run control's buttons at hand. Runs are
 // stopped from inside the loop's event processing, as a user's click would be.
-struct SimulationRunFixture : ::testing::Test {
-    FakeServices fakes;
-    TestDatabase db{BundledHistory()};
-    std::unique_ptr<PBForm> form;
+struct SimulationRunFixture : MainWindowFixture {
     std::unique_ptr<QSignalSpy> captions;
 
     void SetUp() override
     {
-        fakes.clock.todayValue = QDate(2005, 9, 1);
-        form = std::make_unique<PBForm>(fakes.services(), db.store);
-        form->Form_Load();
+        MainWindowFixture::SetUp();
         form->History_Click();
         captions = std::make_unique<QSignalSpy>(form->Games, &ProgressLabel::textChanged);
     }
     void TearDown() override
     {
         captions.reset();
-        form.reset();
+        MainWindowFixture::TearDown();
     }
 
     // Runs `action` once, from the loop's event processing, when Games first shows `caption`.

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "fakes/FakeServices.h"
+#include "fakes/TestDatabase.h"
+#include "shell/PBForm.h"
+#include "store/DrawingCsv.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace pbz::testing {
+
+// The object names of the main window's command buttons that are enabled, in layout order.
+inline QStringList EnabledCommands(const PBForm &form)
+{
+    QStringList out;
+    for (QPushButton *b : {form.Command1, form.Quit, form.Continue, form.QuickPick, form.SuperPick, form.History,
+                           form.Overdue, form.Command2, form.EnterResults})
+        if (b->isEnabled())
+            out << b->objectName();
+    return out;
+}
+
+// The main window loaded on the bundled history (817 drawings), today Thursday
+// 1 September 2005.
+struct MainWindowFixture : ::testing::Test {
+    FakeServices fakes;
+    TestDatabase db{BundledHistory()};
+    std::unique_ptr<PBForm> form;
+
+    void SetUp() override
+    {
+        fakes.clock.todayValue = QDate(2005, 9, 1);
+        form = std::make_unique<PBForm>(fakes.services(), db.store);
+        form->Form_Load();
+    }
+    void TearDown() override { form.reset(); }
+};
+
+} // namespace pbz::testing
