@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/RandomSource.h"
+#include "services/RandomSource.h"
 
 #include <QtGlobal>
 #include <array>

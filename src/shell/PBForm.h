@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/Services.h"
-#include "shell/Twips.h"
+#include "services/Services.h"
 #include "stats/PBMain.h"
 #include "stats/RankingView.h"
 #include "store/DrawingStore.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -1,8 +1,10 @@
 #include "shell/frmSplash1.h"
 
-#include "shell/LoadedWindows.h"
-#include "shell/Twips.h"
-#include "shell/WindowPlacement.h"
+#include "services/Version.h"
+
+#include "widgets/LoadedWindows.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -60,7 +62,7 @@ frmSplash1::frmSplash1(int intervalMs, QWidget *parent)
     connect(Timer1, &QTimer::timeout, this, &frmSplash1::finish);
 
     // Load: the version as major.minor, then the timer.
-    lblVersion->setText(QStringLiteral("Version %1.%2").arg(2).arg(3));
+    lblVersion->setText(QStringLiteral("Version %1.%2").arg(VersionMajor).arg(VersionMinor));
     lblVersion->adjustSize();
     Timer1->start();
 

@@ -1,9 +1,10 @@
 #include "shell/frmTrelb_About.h"
 
-#include "shell/LoadedWindows.h"
-#include "shell/Services.h"
-#include "shell/Twips.h"
-#include "shell/WindowPlacement.h"
+#include "services/Services.h"
+#include "services/Version.h"
+#include "widgets/LoadedWindows.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -102,7 +103,7 @@ frmTrelb_About::frmTrelb_About(QWidget *owner)
 void frmTrelb_About::Form_Load()
 {
     LoadedWindows::add(this);
-    lblVersion->setText(QStringLiteral("Version %1.%2s").arg(2).arg(3));
+    lblVersion->setText(QStringLiteral("Version %1.%2s").arg(VersionMajor).arg(VersionMinor));
     lblVersion->adjustSize();
     lblAppName->setText(ProgramTitle());
     // The title is wider than its designed place: it grows to its text, and where it would

@@ -1,8 +1,9 @@
-#include "shell/CommandLine.h"
+#include "cli/CommandLine.h"
+#include "platform/PlatformServices.h"
+#include "platform/PulseSoundPlayer.h"
+#include "platform/SystemSummaryPrinter.h"
+#include "services/Version.h"
 #include "shell/PBForm.h"
-#include "shell/PlatformServices.h"
-#include "shell/PulseSoundPlayer.h"
-#include "shell/SummaryPrinter.h"
 #include "shell/frmSplash1.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ int runCommand(CommandLine &commandLine, int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.3"));
+    QCoreApplication::setApplicationVersion(QLatin1String(VersionText));
     QFile out;
     QFile err;
     out.open(stdout, QIODevice::WriteOnly);
@@ -51,7 +52,7 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvane"));
-    QApplication::setApplicationVersion(QStringLiteral("2.3"));
+    QApplication::setApplicationVersion(QLatin1String(VersionText));
     QApplication::setQuitOnLastWindowClosed(false);
 
     SystemClock clock;

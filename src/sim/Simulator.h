@@ -1,7 +1,7 @@
 #pragma once
 
+#include "services/RandomSource.h"
 #include "stats/PBMain.h"
-#include "stats/RandomSource.h"
 
 #include <QtGlobal>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "services/RandomSource.h"
 #include "stats/DateText.h"
-#include "stats/RandomSource.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "store/DrawingImport.h"
 
-#include "entry/DrawingRules.h"
 #include "store/DrawingCsv.h"
+#include "store/DrawingRules.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "entry/DrawingRules.h"
 #include "fakes/TestDatabase.h"
+#include "store/DrawingRules.h"
 
 #include <gtest/gtest.h>
 

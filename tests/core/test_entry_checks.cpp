@@ -1,6 +1,6 @@
-#include "entry/DrawingRules.h"
 #include "entry/EntryChecks.h"
 #include "fakes/TestDatabase.h"
+#include "store/DrawingRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/SummaryPrinter.h"
+#include "stats/SummaryPrinter.h"
 
 #include <QStringList>
 #include <QVector>

@@ -1,12 +1,12 @@
 #include "entry/ui/frmEnterResults.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
-#include "shell/ClickableImage.h"
-#include "shell/LoadedWindows.h"
+#include "platform/PlatformServices.h"
+#include "platform/WebLinks.h"
 #include "shell/PBForm.h"
-#include "shell/PlatformServices.h"
-#include "shell/WebLinks.h"
 #include "shell/frmTrelb_About.h"
+#include "widgets/ClickableImage.h"
+#include "widgets/LoadedWindows.h"
 
 #include <QApplication>
 #include <QCoreApplication>

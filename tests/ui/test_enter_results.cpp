@@ -1,9 +1,9 @@
 #include "EntryTestSupport.h"
 #include "entry/ui/frmEnterResults.h"
 #include "entry/ui/frmSearchResults.h"
-#include "shell/ClickableImage.h"
-#include "shell/LoadedWindows.h"
-#include "shell/ProgressLabel.h"
+#include "widgets/ClickableImage.h"
+#include "widgets/LoadedWindows.h"
+#include "widgets/ProgressLabel.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #include "MainWindowFixture.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
-#include "shell/LoadedWindows.h"
 #include "shell/PBForm.h"
-#include "shell/ProgressLabel.h"
 #include "shell/frmSplash1.h"
 #include "store/DrawingCsv.h"
+#include "widgets/LoadedWindows.h"
+#include "widgets/ProgressLabel.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,11 +4,11 @@
 #include "picks/QuickPickDraw.h"
 #include "picks/SuperPickChooser.h"
 #include "picks/ui/PickControl.h"
-#include "shell/BallShape.h"
+#include "platform/PulseSoundPlayer.h"
 #include "shell/PBForm.h"
-#include "shell/ProgressLabel.h"
-#include "shell/PulseSoundPlayer.h"
 #include "store/DrawingCsv.h"
+#include "widgets/BallShape.h"
+#include "widgets/ProgressLabel.h"
 
 #include <QDir>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "fakes/FakeServices.h"
 #include "fakes/FakeSummaryPrinter.h"
 #include "fakes/TestDatabase.h"
+#include "platform/SystemSummaryPrinter.h"
 #include "shell/PBForm.h"
-#include "shell/SummaryPrinter.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "EntryTestSupport.h"
 #include "entry/ui/frmSearchResults.h"
-#include "shell/ClickableImage.h"
+#include "widgets/ClickableImage.h"
 
 #include <QLabel>
 #include <QLineEdit>

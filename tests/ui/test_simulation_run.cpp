@@ -2,9 +2,9 @@
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
 #include "shell/PBForm.h"
-#include "shell/ProgressLabel.h"
 #include "sim/ui/SimRunControl.h"
 #include "store/DrawingCsv.h"
+#include "widgets/ProgressLabel.h"
 
 #include <QApplication>
 #include <QMap>

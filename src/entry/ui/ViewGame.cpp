@@ -1,10 +1,10 @@
 #include "entry/ui/ViewGame.h"
 
-#include "entry/ui/EntryWidgets.h"
-#include "shell/BallShape.h"
-#include "shell/DatabaseGuard.h"
-#include "shell/LoadedWindows.h"
 #include "stats/DateText.h"
+#include "store/DatabaseGuard.h"
+#include "widgets/BallShape.h"
+#include "widgets/ControlFactory.h"
+#include "widgets/LoadedWindows.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "entry/ui/EntryWidgets.h"
-#include "shell/Services.h"
+#include "services/Services.h"
 #include "store/DrawingStore.h"
+#include "widgets/ControlFactory.h"
 
 #include <QPointer>
 #include <QWidget>

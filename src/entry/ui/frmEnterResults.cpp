@@ -1,12 +1,12 @@
 #include "entry/ui/frmEnterResults.h"
 
-#include "entry/DrawingRules.h"
-#include "entry/ui/EntryWidgets.h"
-#include "shell/BallShape.h"
-#include "shell/ClickableImage.h"
-#include "shell/DatabaseGuard.h"
-#include "shell/LoadedWindows.h"
 #include "stats/DateText.h"
+#include "store/DatabaseGuard.h"
+#include "store/DrawingRules.h"
+#include "widgets/BallShape.h"
+#include "widgets/ClickableImage.h"
+#include "widgets/ControlFactory.h"
+#include "widgets/LoadedWindows.h"
 
 #include <QCalendarWidget>
 #include <QFocusEvent>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "entry/EntryChecks.h"
-#include "entry/ui/EntryWidgets.h"
-#include "shell/Services.h"
-#include "shell/Twips.h"
+#include "services/Services.h"
 #include "stats/PBMain.h"
 #include "store/DrawingStore.h"
+#include "widgets/ControlFactory.h"
+#include "widgets/Twips.h"
 
 #include <QDate>
 #include <QWidget>

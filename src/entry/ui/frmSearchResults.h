@@ -1,9 +1,9 @@
 #pragma once
 
-#include "entry/ui/EntryWidgets.h"
-#include "shell/Services.h"
-#include "shell/Twips.h"
+#include "services/Services.h"
 #include "store/DrawingStore.h"
+#include "widgets/ControlFactory.h"
+#include "widgets/Twips.h"
 
 #include <QDate>
 #include <QWidget>

@@ -2,10 +2,10 @@
 
 #include "picks/QuickPickDraw.h"
 #include "picks/SuperPickChooser.h"
-#include "shell/BallShape.h"
 #include "shell/PBForm.h"
-#include "shell/ProgressLabel.h"
 #include "stats/DateText.h"
+#include "widgets/BallShape.h"
+#include "widgets/ProgressLabel.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #include "sim/ui/SimRunControl.h"
 
 #include "shell/PBForm.h"
-#include "shell/ProgressLabel.h"
 #include "stats/SimResultsView.h"
+#include "widgets/ProgressLabel.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "shell/WebLinks.h"
+#include "platform/WebLinks.h"
 
-#include "shell/ClickableImage.h"
+#include "widgets/ClickableImage.h"
 
 #include <QCoreApplication>
 #include <QDir>

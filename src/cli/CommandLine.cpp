@@ -1,5 +1,6 @@
-#include "shell/CommandLine.h"
+#include "cli/CommandLine.h"
 
+#include "services/Version.h"
 #include "stats/PBMain.h"
 #include "store/DrawingCsv.h"
 #include "store/DrawingImport.h"
@@ -190,7 +191,7 @@ int CommandLine::run(QIODevice &out, QIODevice &err, const QDate &today, quint64
         return Success;
     }
     if (m_parser.isSet(m_versionOption)) {
-        writeLine(out, QStringLiteral("%1 2.3").arg(QLatin1String(ProgramName)));
+        writeLine(out, QStringLiteral("%1 %2").arg(QLatin1String(ProgramName), QLatin1String(VersionText)));
         return Success;
     }
     if (m_command == QLatin1String("import"))

@@ -1,8 +1,8 @@
-#include "entry/ui/EntryWidgets.h"
+#include "widgets/ControlFactory.h"
 
-#include "entry/ui/FittedLabel.h"
-#include "shell/BallShape.h"
-#include "shell/ClickableImage.h"
+#include "widgets/BallShape.h"
+#include "widgets/ClickableImage.h"
+#include "widgets/FittedLabel.h"
 
 #include <QCalendarWidget>
 #include <QGuiApplication>

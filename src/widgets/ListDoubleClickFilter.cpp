@@ -1,4 +1,4 @@
-#include "entry/ui/ListDoubleClickFilter.h"
+#include "widgets/ListDoubleClickFilter.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Twips.h"
-#include "shell/WindowPlacement.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QLineEdit>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "shell/LoadedWindows.h"
+#include "widgets/LoadedWindows.h"
 
 namespace pbz {
 

@@ -1,4 +1,4 @@
-#include "shell/BallShape.h"
+#include "widgets/BallShape.h"
 
 #include <QPainter>
 

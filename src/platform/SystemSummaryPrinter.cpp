@@ -1,4 +1,4 @@
-#include "shell/SummaryPrinter.h"
+#include "platform/SystemSummaryPrinter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "entry/ui/FittedLabel.h"
+#include "widgets/FittedLabel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

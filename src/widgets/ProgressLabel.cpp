@@ -1,4 +1,4 @@
-#include "shell/ProgressLabel.h"
+#include "widgets/ProgressLabel.h"
 
 #include <QPainter>
 

@@ -1,26 +1,12 @@
 #pragma once
 
-#include "shell/Services.h"
-#include "stats/NumberSummary.h"
-
-#include <QString>
+#include "services/Services.h"
+#include "stats/SummaryPrinter.h"
 
 class QPainter;
+class QWidget;
 
 namespace pbz {
-
-// Puts the Winning Number Summary on paper or into a PDF file.
-class SummaryPrinter {
-public:
-    virtual ~SummaryPrinter() = default;
-    // Sends the summary as one document to the system's default printer. Returns false and
-    // sets *error when there is no default printer or the printer did not take the job;
-    // nothing is written anywhere else then.
-    virtual bool print(const NumberSummary &summary, QString *error) = 0;
-    // Writes the summary as a PDF file. Returns false and sets *error when the file could
-    // not be written; an existing file of that name is then left as it was.
-    virtual bool saveAsPdf(const NumberSummary &summary, const QString &fileName, QString *error) = 0;
-};
 
 // The real printer: QPrinter on the default printer of the system (CUPS), QPdfWriter for
 // the PDF file. The printer's own font, margins and page size are used.

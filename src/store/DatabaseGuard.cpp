@@ -1,4 +1,4 @@
-#include "shell/DatabaseGuard.h"
+#include "store/DatabaseGuard.h"
 
 #include "store/DrawingCsv.h"
 

@@ -1,4 +1,4 @@
-#include "entry/DrawingRules.h"
+#include "store/DrawingRules.h"
 
 namespace pbz {
 

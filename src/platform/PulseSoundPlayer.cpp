@@ -1,4 +1,4 @@
-#include "shell/PulseSoundPlayer.h"
+#include "platform/PulseSoundPlayer.h"
 
 #include <QCoreApplication>
 #include <QDir>
