@@ -126,7 +126,7 @@ std::optional<double> times(std::optional<double> a, double factor)
 
 } // namespace
 
-int PrintBenchReport(const char *runJson, const char *xvfbJson)
+int printBenchReport(const char *runJson, const char *xvfbJson)
 {
     const std::optional<Figures> run = readRun(runJson);
     const std::optional<Figures> xvfb = readRun(xvfbJson);

@@ -4,4 +4,4 @@
 // second under Xvfb with the full-count ones), prints the figures and the ratios against
 // the targets. Returns 0 when every target is met, 1 when one is not, 2 on unreadable
 // input.
-int PrintBenchReport(const char *runJson, const char *xvfbJson);
+int printBenchReport(const char *runJson, const char *xvfbJson);

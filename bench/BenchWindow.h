@@ -1,4 +1,4 @@
 #pragma once
 
 // Destroys the main window the window benchmark made, before the application object goes.
-void CloseBenchWindow();
+void closeBenchWindow();

@@ -14,13 +14,13 @@ namespace {
 constexpr std::int64_t MicroCount = 1'000'000;
 
 // Runs `count` drawings from zero in blocks, as a run does, without the progress step.
-void RunCoreLoop(AnalysisState &state, RandomSource &random, qint64 count)
+void runCoreLoop(AnalysisState &state, RandomSource &random, qint64 count)
 {
     state.SimGameCount = 0;
     state.SimWhiteCounts.fill(0);
     state.SimPowerCounts.fill(0);
     while (state.SimGameCount < count)
-        SimulateDrawings(state, random, NextSimulationStop(state.SimGameCount, count));
+        simulateDrawings(state, random, nextSimulationStop(state.SimGameCount, count));
 }
 
 void BM_CoreLoop(benchmark::State &st)
@@ -29,7 +29,7 @@ void BM_CoreLoop(benchmark::State &st)
     RandomSource random(20050827);
     const qint64 count = st.range(0);
     for (auto _ : st) {
-        RunCoreLoop(*state, random, count);
+        runCoreLoop(*state, random, count);
         benchmark::DoNotOptimize(state->SimWhiteCounts.data());
         benchmark::DoNotOptimize(state->SimPowerCounts.data());
         benchmark::ClobberMemory();

@@ -17,7 +17,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "usage: %s --report <run.json> <xvfb.json>\n", argv[0]);
             return 2;
         }
-        return PrintBenchReport(argv[2], argv[3]);
+        return printBenchReport(argv[2], argv[3]);
     }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -25,6 +25,6 @@ int main(int argc, char **argv)
         return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    CloseBenchWindow();
+    closeBenchWindow();
     return 0;
 }

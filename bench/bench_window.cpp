@@ -50,7 +50,7 @@ struct BenchWindow {
     {
         const DrawingStore store(dir.filePath(QStringLiteral("Powerball.db")));
         QString error;
-        if (!store.create(BundledHistory(), &error))
+        if (!store.create(bundledHistory(), &error))
             std::fprintf(stderr, "cannot create the drawing database: %s\n", qPrintable(error));
         Services services;
         services.clock = &clock;
@@ -96,7 +96,7 @@ BENCHMARK(BM_WindowRun)->Arg(100'000'000)->Iterations(1)->Unit(benchmark::kMilli
 
 } // namespace
 
-void CloseBenchWindow()
+void closeBenchWindow()
 {
     g_window.reset();
 }

@@ -1,5 +1,5 @@
 // libFuzzer target for the drawing CSV reader: any bytes must be read without a crash,
-// a sanitizer report or a broken promise of ReadDrawingsCsv.
+// a sanitizer report or a broken promise of readDrawingsCsv.
 #include "store/DrawingCsv.h"
 
 #include <cstddef>
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const CsvDrawings read = ReadDrawingsCsv(bytes);
+    const CsvDrawings read = readDrawingsCsv(bytes);
 
     if (!read.fileError.isEmpty())
         require(read.drawings.isEmpty() && read.rowErrors.isEmpty() && read.moreRowErrors == 0);
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // What was read is written back and read again unchanged.
     for (const Drawing &d : read.drawings)
         require(d.gameDate.isValid());
-    const CsvDrawings again = ReadDrawingsCsv(WriteDrawingsCsv(read.drawings));
+    const CsvDrawings again = readDrawingsCsv(writeDrawingsCsv(read.drawings));
     require(again.ok() && again.drawings == read.drawings);
     return 0;
 }

@@ -36,17 +36,17 @@ QString missingDatabaseMessage(const QString &path)
     return QStringLiteral("the drawing database %1 does not exist. Start the program without a command to "
                           "create it from the bundled history, or create it from a CSV file with "
                           "\"quorvane import FILE\".")
-        .arg(QuotedPath(path));
+        .arg(quotedPath(path));
 }
 
 QString isoOrEmpty(const QDate &date)
 {
-    return date > ZeroDate() ? date.toString(Qt::ISODate) : QString();
+    return date > zeroDate() ? date.toString(Qt::ISODate) : QString();
 }
 
 QJsonValue jsonDate(const QDate &date)
 {
-    return date > ZeroDate() ? QJsonValue(date.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
+    return date > zeroDate() ? QJsonValue(date.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
 }
 
 struct BallRow {
@@ -90,7 +90,7 @@ QString textRows(const QString &title, const QString &numberCaption, const QVect
                        .arg(title, numberCaption.leftJustified(9), QStringLiteral("Won").rightJustified(4),
                             QStringLiteral("Last drawn"));
     for (const BallRow &r : rows) {
-        const QString last = r.lastDrawn > ZeroDate() ? r.lastDrawn.toString(Qt::ISODate) : QStringLiteral("never");
+        const QString last = r.lastDrawn > zeroDate() ? r.lastDrawn.toString(Qt::ISODate) : QStringLiteral("never");
         text += QStringLiteral("%1  %2  %3\n")
                     .arg(QString::number(r.number).rightJustified(6).leftJustified(9))
                     .arg(r.count, 4)
@@ -205,7 +205,7 @@ int CommandLine::run(QIODevice &out, QIODevice &err, const QDate &today, quint64
 
 int CommandLine::runImport(QIODevice &out, QIODevice &err, const QDate &today) const
 {
-    const ImportResult result = ImportDrawings(DrawingStore(m_database), m_files, today);
+    const ImportResult result = importDrawings(DrawingStore(m_database), m_files, today);
     if (!result.ok) {
         for (const ImportProblem &p : result.problems)
             writeLine(err, p.text());
@@ -230,11 +230,11 @@ int CommandLine::runExport(QIODevice &out, QIODevice &err) const
     QString error;
     QVector<Drawing> drawings;
     int unreadable = 0;
-    if (!store.ReadAll(&drawings, &error, &unreadable)) {
+    if (!store.readAll(&drawings, &error, &unreadable)) {
         tellError(err, error);
         return Failure;
     }
-    const QByteArray csv = WriteDrawingsCsv(drawings);
+    const QByteArray csv = writeDrawingsCsv(drawings);
 
     if (m_files.isEmpty()) {
         out.write(csv);
@@ -244,7 +244,7 @@ int CommandLine::runExport(QIODevice &out, QIODevice &err) const
         if (!canonical.isEmpty() && (canonical == QFileInfo(store.path()).canonicalFilePath() ||
                                      canonical == QFileInfo(store.backupPath()).canonicalFilePath())) {
             tellError(err, QStringLiteral("will not write the export over the drawing database or its backup %1")
-                               .arg(QuotedPath(target)));
+                               .arg(quotedPath(target)));
             return Failure;
         }
         // Written to a temporary file and renamed over the target: a failed export
@@ -252,13 +252,13 @@ int CommandLine::runExport(QIODevice &out, QIODevice &err) const
         QSaveFile file(target);
         if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
             tellError(err, QStringLiteral("the export could not be written to %1: %2")
-                               .arg(QuotedPath(target), file.errorString()));
+                               .arg(quotedPath(target), file.errorString()));
             return Failure;
         }
         writeLine(out, QStringLiteral("Exported %1 to %2.")
                            .arg(drawings.size() == 1 ? QStringLiteral("1 drawing")
                                                      : QStringLiteral("%1 drawings").arg(drawings.size()),
-                                QuotedPath(target)));
+                                quotedPath(target)));
     }
     if (unreadable > 0)
         tellError(err, QStringLiteral("warning: %1 stored rows with an empty or unreadable date or ball were left out")

@@ -19,7 +19,7 @@ bool inRange(const std::optional<double> &value, int high)
 
 } // namespace
 
-std::optional<double> ReadBoxNumber(const QString &text)
+std::optional<double> readBoxNumber(const QString &text)
 {
     static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     const QString trimmed = text.trimmed();
@@ -30,12 +30,12 @@ std::optional<double> ReadBoxNumber(const QString &text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-int BoxWholeNumber(const QString &text)
+int boxWholeNumber(const QString &text)
 {
-    return static_cast<int>(std::lround(ReadBoxNumber(text).value_or(0)));
+    return static_cast<int>(std::lround(readBoxNumber(text).value_or(0)));
 }
 
-QString BoxRangeMessage(int box)
+QString boxRangeMessage(int box)
 {
     switch (box) {
     case 0:
@@ -53,27 +53,27 @@ QString BoxRangeMessage(int box)
     }
 }
 
-QString DuplicateNumberMessage()
+QString duplicateNumberMessage()
 {
     return QStringLiteral("You entered a duplicate number - please correct the error");
 }
 
-EntryCheck CheckEntryBoxes(const EntryTexts &texts)
+EntryCheck checkEntryBoxes(const EntryTexts &texts)
 {
     EntryCheck check;
     for (int box = 0; box < 6; ++box) {
-        if (!inRange(ReadBoxNumber(texts[box]), box < 5 ? WhiteBallHigh : PowerBallHigh)) {
+        if (!inRange(readBoxNumber(texts[box]), box < 5 ? WhiteBallHigh : PowerBallHigh)) {
             check.problem = EntryCheck::Problem::Range;
             check.box = box;
-            check.message = BoxRangeMessage(box);
+            check.message = boxRangeMessage(box);
             return check;
         }
     }
     for (int i = 0; i < 5; ++i) {
         for (int j = i + 1; j < 5; ++j) {
-            if (BoxWholeNumber(texts[i]) == BoxWholeNumber(texts[j])) {
+            if (boxWholeNumber(texts[i]) == boxWholeNumber(texts[j])) {
                 check.problem = EntryCheck::Problem::Duplicate;
-                check.message = DuplicateNumberMessage();
+                check.message = duplicateNumberMessage();
                 return check;
             }
         }
@@ -81,21 +81,21 @@ EntryCheck CheckEntryBoxes(const EntryTexts &texts)
     return check;
 }
 
-Drawing EntryDrawing(const QDate &date, const EntryTexts &texts)
+Drawing entryDrawing(const QDate &date, const EntryTexts &texts)
 {
     Drawing drawing;
     drawing.gameDate = date;
     for (int k = 0; k < 5; ++k)
-        drawing.whites[k] = BoxWholeNumber(texts[k]);
-    drawing.powerBall = BoxWholeNumber(texts[5]);
+        drawing.whites[k] = boxWholeNumber(texts[k]);
+    drawing.powerBall = boxWholeNumber(texts[5]);
     return drawing;
 }
 
-QString EntryConfirmationText(const EntryTexts &texts, const QDate &date, const QLocale &locale)
+QString entryConfirmationText(const EntryTexts &texts, const QDate &date, const QLocale &locale)
 {
     return QStringLiteral("The drawing of ") + texts[0] + QLatin1Char('-') + texts[1] + QLatin1Char('-') + texts[2] +
            QLatin1Char('-') + texts[3] + QLatin1Char('-') + texts[4] + QStringLiteral(" PB") + QLatin1Char('-') +
-           texts[5] + QStringLiteral("  for ") + ShortDateText(date, locale) + QStringLiteral(" has been added") +
+           texts[5] + QStringLiteral("  for ") + shortDateText(date, locale) + QStringLiteral(" has been added") +
            QStringLiteral("\r\r") + QStringLiteral("Would you like to enter another drawing result?");
 }
 

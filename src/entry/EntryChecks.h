@@ -17,17 +17,17 @@ using EntryTexts = std::array<QString, 6>;
 // The number a box's text reads as: blanks around it are ignored, then an optional
 // sign, digits and an optional decimal point ("7", " 7", "+7", "07", "7.", ".5").
 // std::nullopt for anything else ("", "?", "ab", "1e1").
-std::optional<double> ReadBoxNumber(const QString &text);
+std::optional<double> readBoxNumber(const QString &text);
 
 // The whole number stored for a box that passed its check: the number rounded to the
 // nearest whole number ("+7", "07" and "7." are all 7).
-int BoxWholeNumber(const QString &text);
+int boxWholeNumber(const QString &text);
 
 // The message shown when box `box` (0 = Text1 ... 5 = Text6) is not a number in its range.
-QString BoxRangeMessage(int box);
+QString boxRangeMessage(int box);
 
 // The duplicate message.
-QString DuplicateNumberMessage();
+QString duplicateNumberMessage();
 
 // The verdict on the six boxes.
 struct EntryCheck {
@@ -42,14 +42,14 @@ struct EntryCheck {
 // The range checks in order, Text1 to Text5 (1 to 53) then Text6 (1 to 42), stopping at
 // the first box that fails; then the white balls, rounded to whole numbers, must all
 // differ. The Powerball is not compared with the white balls.
-EntryCheck CheckEntryBoxes(const EntryTexts &texts);
+EntryCheck checkEntryBoxes(const EntryTexts &texts);
 
-// The drawing stored for boxes that passed CheckEntryBoxes: whole numbers, never text.
-Drawing EntryDrawing(const QDate &date, const EntryTexts &texts);
+// The drawing stored for boxes that passed checkEntryBoxes: whole numbers, never text.
+Drawing entryDrawing(const QDate &date, const EntryTexts &texts);
 
 // The confirmation after an append, showing the texts as typed:
 // "The drawing of 5-12-23-34-45 PB-7  for 9/6/2003 has been added\r\rWould you like to
 // enter another drawing result?"
-QString EntryConfirmationText(const EntryTexts &texts, const QDate &date, const QLocale &locale = QLocale());
+QString entryConfirmationText(const EntryTexts &texts, const QDate &date, const QLocale &locale = QLocale());
 
 } // namespace pbz

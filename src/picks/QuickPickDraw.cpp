@@ -6,7 +6,7 @@
 
 namespace pbz {
 
-QuickPickDraw DrawQuickPick(RandomSource &random)
+QuickPickDraw drawQuickPick(RandomSource &random)
 {
     QuickPickDraw pick;
     for (int i = 0; i < 5; ++i) {

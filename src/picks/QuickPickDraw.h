@@ -16,6 +16,6 @@ struct QuickPickDraw {
 
 // Draws a Quick Pick: each white is floor(r * 53) + 1, drawn again while it equals an
 // earlier one; then the Powerball floor(r * 42) + 1. All draws come before any reveal.
-QuickPickDraw DrawQuickPick(RandomSource &random);
+QuickPickDraw drawQuickPick(RandomSource &random);
 
 } // namespace pbz

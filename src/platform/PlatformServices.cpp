@@ -16,13 +16,13 @@ void QtMessageBoxes::tell(QWidget *parent, const QString &text, Icon icon)
     QMessageBox box(icon == Icon::Information ? QMessageBox::Information
                     : icon == Icon::Warning   ? QMessageBox::Warning
                                               : QMessageBox::NoIcon,
-                    ProgramTitle(), text, QMessageBox::Ok, parent);
+                    programTitle(), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 bool QtMessageBoxes::ask(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(QMessageBox::NoIcon, programTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;
 }
 

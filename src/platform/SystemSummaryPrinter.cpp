@@ -28,7 +28,7 @@ void setError(QString *error, const QString &text)
 
 } // namespace
 
-bool RenderNumberSummary(QPainter &painter, const NumberSummary &summary)
+bool renderNumberSummary(QPainter &painter, const NumberSummary &summary)
 {
     auto *device = dynamic_cast<QPagedPaintDevice *>(painter.device());
     if (!device)
@@ -41,7 +41,7 @@ bool RenderNumberSummary(QPainter &painter, const NumberSummary &summary)
 
     bool firstPage = true;
     for (const SummarySection &section : summary.sections) {
-        for (const QVector<SummaryLine> &page : PaginateSection(section, linesPerPage)) {
+        for (const QVector<SummaryLine> &page : paginateSection(section, linesPerPage)) {
             if (!firstPage && !device->newPage())
                 return false;
             firstPage = false;
@@ -87,7 +87,7 @@ bool SystemSummaryPrinter::print(const NumberSummary &summary, QString *error)
         setError(error, QStringLiteral("The printer \"%1\" could not be started.").arg(name));
         return false;
     }
-    if (!RenderNumberSummary(painter, summary)) {
+    if (!renderNumberSummary(painter, summary)) {
         printer.abort();
         painter.end();
         setError(error, QStringLiteral("The printer \"%1\" did not take a new page.").arg(name));
@@ -111,7 +111,7 @@ bool SystemSummaryPrinter::saveAsPdf(const NumberSummary &summary, const QString
     {
         QPdfWriter writer(&file);
         writer.setTitle(DocumentName);
-        writer.setCreator(ProgramTitle());
+        writer.setCreator(programTitle());
         const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
         writer.setPageSize(QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
@@ -121,7 +121,7 @@ bool SystemSummaryPrinter::saveAsPdf(const NumberSummary &summary, const QString
             setError(error, QStringLiteral("The PDF file could not be started."));
             return false;
         }
-        const bool drawn = RenderNumberSummary(painter, summary);
+        const bool drawn = renderNumberSummary(painter, summary);
         if (!painter.end() || !drawn) {
             file.cancelWriting();
             setError(error, QStringLiteral("The PDF file could not be completed."));
@@ -135,7 +135,7 @@ bool SystemSummaryPrinter::saveAsPdf(const NumberSummary &summary, const QString
     return true;
 }
 
-void PrintOrOfferPdf(const Services &services, QWidget *parent, const NumberSummary &summary)
+void printOrOfferPdf(const Services &services, QWidget *parent, const NumberSummary &summary)
 {
     MessageBoxes &messages = *services.messages;
     if (!services.printer) {

@@ -20,10 +20,10 @@ public:
 // columns measured in the font's average character width, each section from the top of a
 // new page, and a further page wherever a section does not fit. False when the device
 // refuses a new page.
-bool RenderNumberSummary(QPainter &painter, const NumberSummary &summary);
+bool renderNumberSummary(QPainter &painter, const NumberSummary &summary);
 
 // The print command after its question: prints the summary; when there is no printer or
 // printing fails, says why and offers to save the summary as a PDF file instead.
-void PrintOrOfferPdf(const Services &services, QWidget *parent, const NumberSummary &summary);
+void printOrOfferPdf(const Services &services, QWidget *parent, const NumberSummary &summary);
 
 } // namespace pbz

@@ -9,12 +9,12 @@
 
 namespace pbz {
 
-QUrl HelpPageUrl()
+QUrl helpPageUrl()
 {
     return QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pbhelp.htm")));
 }
 
-bool OpenInBrowser(const Services &services, QWidget *parent, const QUrl &url)
+bool openInBrowser(const Services &services, QWidget *parent, const QUrl &url)
 {
     if (services.browser && services.browser->open(url))
         return true;
@@ -24,7 +24,7 @@ bool OpenInBrowser(const Services &services, QWidget *parent, const QUrl &url)
     return false;
 }
 
-void OpenHelpPage(const Services &services, QWidget *parent, const QUrl &url)
+void openHelpPage(const Services &services, QWidget *parent, const QUrl &url)
 {
     if (!QFileInfo(url.toLocalFile()).isFile()) {
         services.messages->tell(
@@ -33,18 +33,18 @@ void OpenHelpPage(const Services &services, QWidget *parent, const QUrl &url)
             MessageBoxes::Icon::Warning);
         return;
     }
-    OpenInBrowser(services, parent, url);
+    openInBrowser(services, parent, url);
 }
 
-void OpenLotteryHomePage(const Services &services, QWidget *parent)
+void openLotteryHomePage(const Services &services, QWidget *parent)
 {
-    OpenInBrowser(services, parent, QUrl(QString::fromLatin1(LotteryHomePage)));
+    openInBrowser(services, parent, QUrl(QString::fromLatin1(LotteryHomePage)));
 }
 
-void ConnectHomePageBanner(ClickableImage *banner, const Services &services, QWidget *parent)
+void connectHomePageBanner(ClickableImage *banner, const Services &services, QWidget *parent)
 {
     QObject::connect(banner, &ClickableImage::clicked, banner,
-                     [services, window = QPointer<QWidget>(parent)] { OpenLotteryHomePage(services, window); });
+                     [services, window = QPointer<QWidget>(parent)] { openLotteryHomePage(services, window); });
 }
 
 } // namespace pbz

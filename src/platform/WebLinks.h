@@ -12,21 +12,21 @@ class ClickableImage;
 inline constexpr const char *LotteryHomePage = "https://www.powerball.com/";
 
 // The help page "pbhelp.htm" in the folder of the program file, as a file URL.
-QUrl HelpPageUrl();
+QUrl helpPageUrl();
 
 // Opens url in the user's browser. When no browser starts, says which address could not
 // be opened and returns false.
-bool OpenInBrowser(const Services &services, QWidget *parent, const QUrl &url);
+bool openInBrowser(const Services &services, QWidget *parent, const QUrl &url);
 
 // Help: opens the help page (the one beside the program unless told otherwise), or says
 // that it is missing.
-void OpenHelpPage(const Services &services, QWidget *parent, const QUrl &page = HelpPageUrl());
+void openHelpPage(const Services &services, QWidget *parent, const QUrl &page = helpPageUrl());
 
 // Opens LotteryHomePage.
-void OpenLotteryHomePage(const Services &services, QWidget *parent);
+void openLotteryHomePage(const Services &services, QWidget *parent);
 
 // Makes a click on a banner picture open the lottery's home page (the main window's and
 // the entry dialog's Image1). `parent` carries the message when no browser starts.
-void ConnectHomePageBanner(ClickableImage *banner, const Services &services, QWidget *parent);
+void connectHomePageBanner(ClickableImage *banner, const Services &services, QWidget *parent);
 
 } // namespace pbz

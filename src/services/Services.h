@@ -12,7 +12,7 @@ class QWidget;
 namespace pbz {
 
 // The program's title: every message box carries it as its caption.
-inline QString ProgramTitle()
+inline QString programTitle()
 {
     return QStringLiteral("PowerBall Zentrope");
 }
@@ -33,7 +33,7 @@ public:
     virtual void playSync(const QString &fileName) = 0;
 };
 
-// The program's message boxes, captioned with ProgramTitle().
+// The program's message boxes, captioned with programTitle().
 class MessageBoxes {
 public:
     enum class Icon { None, Information, Warning };

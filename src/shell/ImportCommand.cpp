@@ -38,7 +38,7 @@ void ImportDrawings_Click(PBForm &form)
                                                         QStringLiteral("CSV files (*.csv);;All files (*)"));
     if (files.isEmpty())
         return;
-    const ImportResult result = ImportDrawings(form.store(), files, services.clock->today());
+    const ImportResult result = importDrawings(form.store(), files, services.clock->today());
     if (result.added > 0)
         form.state().HistoryStale = true;
     services.messages->tell(&form, resultText(result),

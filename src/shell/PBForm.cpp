@@ -95,7 +95,7 @@ void PBForm::buildControls()
 
     Label7 = named(new QLabel(QStringLiteral("Top PowerBall Numbers Picked"), client), "Label7");
     Label7->setGeometry(tw.rect(2460, 360, 5475, 375));
-    Label7->setFont(DesignFont("Arial", 14.25, true));
+    Label7->setFont(designFont("Arial", 14.25, true));
     Label7->setAlignment(Qt::AlignCenter);
 
     static constexpr int ballLeft[6] = {2880, 3660, 4440, 5220, 6000, 7020};
@@ -113,7 +113,7 @@ void PBForm::buildControls()
         Label1[k] = new QLabel(client);
         Label1[k]->setObjectName(QStringLiteral("Label1_%1").arg(k));
         Label1[k]->setGeometry(tw.rect(labelLeft[k], 1260, 495, 435));
-        Label1[k]->setFont(DesignFont("MS Sans Serif", 18, true));
+        Label1[k]->setFont(designFont("MS Sans Serif", 18, true));
         Label1[k]->setAlignment(Qt::AlignCenter);
         Label1[k]->setAttribute(Qt::WA_TranslucentBackground);
         QPalette pal = Label1[k]->palette();
@@ -124,7 +124,7 @@ void PBForm::buildControls()
     }
     Label2 = named(new QLabel(QStringLiteral("PB"), client), "Label2");
     Label2->setGeometry(tw.rect(7200, 1860, 435, 375));
-    Label2->setFont(DesignFont("Verdana", 14.25));
+    Label2->setFont(designFont("Verdana", 14.25));
     Label2->setAlignment(Qt::AlignCenter);
     {
         QPalette pal = Label2->palette();
@@ -134,7 +134,7 @@ void PBForm::buildControls()
 
     Label8 = named(new QLabel(QStringLiteral("Click Load History to get started"), client), "Label8");
     Label8->setGeometry(tw.rect(2820, 2400, 4695, 375));
-    Label8->setFont(DesignFont("Arial", 12, true));
+    Label8->setFont(designFont("Arial", 12, true));
     Label8->setAlignment(Qt::AlignCenter);
 
     auto makeList = [&](const char *name, QRect geometry) {
@@ -155,7 +155,7 @@ void PBForm::buildControls()
     auto makeFrame = [&](const char *name, const char *caption, QRect geometry) {
         auto *frame = named(new QGroupBox(QString::fromLatin1(caption), client), name);
         frame->setGeometry(geometry);
-        frame->setFont(DesignFont("Arial", 9));
+        frame->setFont(designFont("Arial", 9));
         return frame;
     };
     auto makeButton = [&](const char *name, const char *caption, QRect geometry, const QFont &f, const char *tip) {
@@ -167,8 +167,8 @@ void PBForm::buildControls()
             button->setToolTip(QString::fromLatin1(tip));
         return button;
     };
-    const QFont tahoma = DesignFont("Tahoma", 8.25);
-    const QFont sansSerif = DesignFont("MS Sans Serif", 8.25);
+    const QFont tahoma = designFont("Tahoma", 8.25);
+    const QFont sansSerif = designFont("MS Sans Serif", 8.25);
 
     Frame1 = makeFrame("Frame1", "PB Simulator", tw.rect(360, 1080, 1395, 2115));
     Command1 = makeButton("Command1", "Start", tw.rect(480, 1440, 1095, 375), tahoma, "Start New Drawing Simulations");
@@ -194,7 +194,7 @@ void PBForm::buildControls()
 
     Games = named(new ProgressLabel(client), "Games");
     Games->setGeometry(tw.rect(4020, 5700, 3075, 255));
-    Games->setFont(DesignFont("Arial", 9.75, true));
+    Games->setFont(designFont("Arial", 9.75, true));
     Games->setText(QStringLiteral("History Games:"));
 
     connect(History, &QPushButton::clicked, this, &PBForm::History_Click);
@@ -334,7 +334,7 @@ void PBForm::Form_Load()
         static_cast<quint64>(std::chrono::system_clock::now().time_since_epoch().count()));
     m_random.reseed(seed);
 
-    CentreOnScreen(this);
+    centreOnScreen(this);
     show();
     activateWindow();
     History->setFocus();
@@ -342,8 +342,8 @@ void PBForm::Form_Load()
 
 void PBForm::History_Click()
 {
-    if (NeedsScan(m_state)) {
-        if (!EnsureDatabase(m_store, *m_services.messages, this))
+    if (needsScan(m_state)) {
+        if (!ensureDatabase(m_store, *m_services.messages, this))
             return;
         const ScanResult result = ScanHistory(m_state, m_store, m_services.clock->today(), m_random);
         if (!result.ok) {
@@ -369,22 +369,22 @@ void PBForm::History_Click()
 
 void PBForm::updateStatusBar()
 {
-    StatusBar1Panels[0]->setText(QStringLiteral("First Game in History: ") + StatusBarDateText(m_state.FirstGameDate) +
+    StatusBar1Panels[0]->setText(QStringLiteral("First Game in History: ") + statusBarDateText(m_state.FirstGameDate) +
                                  QLatin1Char(' '));
-    StatusBar1Panels[2]->setText(QStringLiteral("Last Game in History: ") + StatusBarDateText(m_state.LastGameDate) +
+    StatusBar1Panels[2]->setText(QStringLiteral("Last Game in History: ") + statusBarDateText(m_state.LastGameDate) +
                                  QLatin1Char(' '));
     layOutStatusBar();
 }
 
 void PBForm::ShowHistoryView()
 {
-    Games->setText(HistoryGamesCaption(m_state));
-    RenderView(BuildHistoryView(m_state));
+    Games->setText(historyGamesCaption(m_state));
+    renderView(buildHistoryView(m_state));
     // A run in progress keeps Start disabled: no second loop inside the first.
     Command1->setEnabled(!m_state.SimActive);
     QuickPick->setEnabled(true);
     Overdue->setEnabled(true);
-    setWindowTitle(HistoryWindowCaption(m_state));
+    setWindowTitle(historyWindowCaption(m_state));
     History->setText(QStringLiteral("Show History"));
     History->setEnabled(false);
     SuperPick->setEnabled(true);
@@ -393,17 +393,17 @@ void PBForm::ShowHistoryView()
     m_state.HistoryLoaded = true;
 }
 
-void PBForm::RenderView(const RankingView &view)
+void PBForm::renderView(const RankingView &view)
 {
     Label7->setText(view.title);
     Label8->setText(view.listTitle);
     for (int k = 0; k < 6; ++k)
         Label1[k]->setText(view.ballRow[k]);
-    FillList(ListView1, view.whiteRows);
-    FillList(ListView2, view.powerRows);
+    fillList(ListView1, view.whiteRows);
+    fillList(ListView2, view.powerRows);
 }
 
-void PBForm::FillList(QTreeWidget *list, const QVector<RankingRow> &rows)
+void PBForm::fillList(QTreeWidget *list, const QVector<RankingRow> &rows)
 {
     list->clear();
     QList<QTreeWidgetItem *> items;
@@ -431,7 +431,7 @@ void PBForm::FillList(QTreeWidget *list, const QVector<RankingRow> &rows)
 void PBForm::Overdue_Click()
 {
     History->setEnabled(true);
-    RenderView(BuildOverdueView(m_state));
+    renderView(buildOverdueView(m_state));
 }
 
 void PBForm::mnuFPrint_Click()
@@ -442,12 +442,12 @@ void PBForm::mnuFPrint_Click()
 
 void PBForm::PrintNumberSummary()
 {
-    PrintOrOfferPdf(m_services, this, BuildNumberSummary(m_state));
+    printOrOfferPdf(m_services, this, buildNumberSummary(m_state));
 }
 
 void PBForm::mnuHPB_Click()
 {
-    OpenHelpPage(m_services, this);
+    openHelpPage(m_services, this);
 }
 
 void PBForm::mnuHAbout_Click()
@@ -457,7 +457,7 @@ void PBForm::mnuHAbout_Click()
 
 void PBForm::Image1_Click()
 {
-    OpenLotteryHomePage(m_services, this);
+    openLotteryHomePage(m_services, this);
 }
 
 void PBForm::Exit_Click()
@@ -490,18 +490,18 @@ void PBForm::connectEntryAndLookup()
 void PBForm::EnterResults_Click()
 {
     if (m_frmEnterResults) {
-        BringToFront(m_frmEnterResults);
+        bringToFront(m_frmEnterResults);
         return;
     }
     m_frmEnterResults = new frmEnterResults(m_services, m_store, m_state, this);
-    ConnectHomePageBanner(m_frmEnterResults->Image1, m_services, m_frmEnterResults);
+    connectHomePageBanner(m_frmEnterResults->Image1, m_services, m_frmEnterResults);
     m_frmEnterResults->Form_Load();
 }
 
 void PBForm::mnuByDate_Click()
 {
     if (m_frmSearchResults) {
-        BringToFront(m_frmSearchResults);
+        bringToFront(m_frmSearchResults);
         return;
     }
     m_frmSearchResults = new frmSearchResults(m_services, m_store, this);
@@ -515,7 +515,7 @@ void PBForm::ListView_ItemClick(QTreeWidgetItem *item)
 
 void PBForm::ListView_DblClick()
 {
-    ViewGame::ShowGame(m_ViewGame, this, m_services, m_store, m_state.SelectedGameDate);
+    ViewGame::showGame(m_ViewGame, this, m_services, m_store, m_state.SelectedGameDate);
 }
 
 frmEnterResults *PBForm::enterResultsWindow() const

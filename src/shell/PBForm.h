@@ -62,8 +62,8 @@ public:
     ViewGame *viewGameWindow() const;
 
     // The one rendering path of the ranking views (history, overdue, simulation).
-    void RenderView(const RankingView &view);
-    void FillList(QTreeWidget *list, const QVector<RankingRow> &rows);
+    void renderView(const RankingView &view);
+    void fillList(QTreeWidget *list, const QVector<RankingRow> &rows);
 
     // File, Print Winning Number Summary: asks, and on Yes prints.
     void mnuFPrint_Click();

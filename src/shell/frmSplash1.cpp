@@ -66,7 +66,7 @@ frmSplash1::frmSplash1(int intervalMs, QWidget *parent)
     lblVersion->adjustSize();
     Timer1->start();
 
-    CentreOnScreen(this);
+    centreOnScreen(this);
 }
 
 void frmSplash1::keyPressEvent(QKeyEvent *event)

@@ -69,7 +69,7 @@ frmTrelb_About::frmTrelb_About(QWidget *owner)
 
     lblWarning = new QLabel(QStringLiteral("Zentrope"), Frame1);
     lblWarning->setObjectName(QStringLiteral("lblWarning"));
-    lblWarning->setFont(DesignFont("Tahoma", 24, true, true));
+    lblWarning->setFont(designFont("Tahoma", 24, true, true));
     lblWarning->setAlignment(Qt::AlignCenter);
     lblWarning->setGeometry(tw.rect(960, 1200, 2715, 555));
 
@@ -81,12 +81,12 @@ frmTrelb_About::frmTrelb_About(QWidget *owner)
 
     lblAppName = new QLabel(Frame1);
     lblAppName->setObjectName(QStringLiteral("lblAppName"));
-    lblAppName->setFont(DesignFont("Arial", 9.75, true));
+    lblAppName->setFont(designFont("Arial", 9.75, true));
     lblAppName->setGeometry(tw.rect(5880, 1140, 1275, 255));
 
     lblVersion = new QLabel(QStringLiteral("Version"), Frame1);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setFont(DesignFont("Arial", 9, true));
+    lblVersion->setFont(designFont("Arial", 9, true));
     lblVersion->move(tw(5580), tw(1560));
     lblVersion->adjustSize();
 
@@ -97,7 +97,7 @@ frmTrelb_About::frmTrelb_About(QWidget *owner)
     Cancel->raise();
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
 
-    CentreOnScreen(this);
+    centreOnScreen(this);
 }
 
 void frmTrelb_About::Form_Load()
@@ -105,7 +105,7 @@ void frmTrelb_About::Form_Load()
     LoadedWindows::add(this);
     lblVersion->setText(QStringLiteral("Version %1.%2s").arg(VersionMajor).arg(VersionMinor));
     lblVersion->adjustSize();
-    lblAppName->setText(ProgramTitle());
+    lblAppName->setText(programTitle());
     // The title is wider than its designed place: it grows to its text, and where it would
     // cross the frame it moves left, the icon beside it keeping its distance.
     lblAppName->resize(qMax(lblAppName->width(), lblAppName->sizeHint().width()), lblAppName->height());

@@ -15,15 +15,15 @@ constexpr qsizetype MaxSeparatorLength = 4;
 SimProgressCaption::SimProgressCaption(const QLocale &locale)
     : m_locale(locale)
 {
-    // GroupedCount(1000) is "1" + separator + "000".
-    const QString thousand = GroupedCount(1000, locale);
+    // groupedCount(1000) is "1" + separator + "000".
+    const QString thousand = groupedCount(1000, locale);
     m_separator = thousand.mid(1, thousand.size() - 4);
 }
 
 QString SimProgressCaption::operator()(qint64 count) const
 {
     if (m_separator.size() > MaxSeparatorLength)
-        return QString::fromUtf16(Prefix) + GroupedCount(count, m_locale);
+        return QString::fromUtf16(Prefix) + groupedCount(count, m_locale);
 
     // Digits from the right, a separator before every further group of three.
     std::array<QChar, 20 + 6 * MaxSeparatorLength + 1> digits;

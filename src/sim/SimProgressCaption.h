@@ -6,9 +6,9 @@
 namespace pbz {
 
 // The caption of the run's progress step, "Simulations: " followed by the drawing count
-// grouped by threes: the same text as "Simulations: " + GroupedCount(count), built
-// without GroupedCount's many small allocations, since the step runs every 1,000
-// drawings. The group separator is learnt once from GroupedCount itself, so both always
+// grouped by threes: the same text as "Simulations: " + groupedCount(count), built
+// without groupedCount's many small allocations, since the step runs every 1,000
+// drawings. The group separator is learnt once from groupedCount itself, so both always
 // agree.
 class SimProgressCaption {
 public:

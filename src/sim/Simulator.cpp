@@ -2,7 +2,7 @@
 
 namespace pbz {
 
-void SimulateDrawings(AnalysisState &state, RandomSource &random, qint64 until)
+void simulateDrawings(AnalysisState &state, RandomSource &random, qint64 until)
 {
     // The generator and the drawing count live in registers for the whole block.
     RandomSource local = random;
@@ -10,7 +10,7 @@ void SimulateDrawings(AnalysisState &state, RandomSource &random, qint64 until)
     qint32 *const powerCounts = state.SimPowerCounts.data() + 1;
     qint64 count = state.SimGameCount;
     do {
-        DrawAndCount(whiteCounts, powerCounts, local);
+        drawAndCount(whiteCounts, powerCounts, local);
     } while (++count < until);
     state.SimGameCount = count;
     random = local;

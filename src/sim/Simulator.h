@@ -40,7 +40,7 @@ inline constexpr std::array<std::uint64_t, 64> BallBit = [] {
 // (element 1 of SimWhiteCounts and SimPowerCounts). Allocates nothing; everything is
 // inline so a caller's loop keeps the generator in registers (the returned drawing costs
 // nothing when it is not used).
-inline SimDrawing DrawAndCount(qint32 *whiteCounts, qint32 *powerCounts, RandomSource &random)
+inline SimDrawing drawAndCount(qint32 *whiteCounts, qint32 *powerCounts, RandomSource &random)
 {
     SimDrawing drawing;
 
@@ -71,10 +71,10 @@ inline SimDrawing DrawAndCount(qint32 *whiteCounts, qint32 *powerCounts, RandomS
     return drawing;
 }
 
-// One drawing of the run: DrawAndCount on the state's counters, and 1 more SimGameCount.
+// One drawing of the run: drawAndCount on the state's counters, and 1 more SimGameCount.
 inline SimDrawing SimulateDrawing(AnalysisState &state, RandomSource &random)
 {
-    const SimDrawing drawing = DrawAndCount(state.SimWhiteCounts.data() + 1, state.SimPowerCounts.data() + 1, random);
+    const SimDrawing drawing = drawAndCount(state.SimWhiteCounts.data() + 1, state.SimPowerCounts.data() + 1, random);
     ++state.SimGameCount;
     return drawing;
 }
@@ -82,7 +82,7 @@ inline SimDrawing SimulateDrawing(AnalysisState &state, RandomSource &random)
 // The count at which the block that starts at `count` ends: the next multiple of
 // SimProgressInterval, or `limit` when that comes first. Always above `count`, so a
 // block makes at least one drawing.
-constexpr qint64 NextSimulationStop(qint64 count, qint64 limit)
+constexpr qint64 nextSimulationStop(qint64 count, qint64 limit)
 {
     const qint64 nextStep = (count / SimProgressInterval + 1) * SimProgressInterval;
     const qint64 stop = nextStep < limit ? nextStep : limit;
@@ -91,6 +91,6 @@ constexpr qint64 NextSimulationStop(qint64 count, qint64 limit)
 
 // Makes drawings until SimGameCount reaches `until` (at least one drawing). The hot
 // loop of the run: no window, text or allocation.
-void SimulateDrawings(AnalysisState &state, RandomSource &random, qint64 until);
+void simulateDrawings(AnalysisState &state, RandomSource &random, qint64 until);
 
 } // namespace pbz

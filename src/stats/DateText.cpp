@@ -4,7 +4,7 @@
 
 namespace pbz {
 
-QString ShortDateFormat(const QLocale &locale)
+QString shortDateFormat(const QLocale &locale)
 {
     if (locale.language() == QLocale::C)
         return QStringLiteral("M/d/yyyy");
@@ -15,24 +15,24 @@ QString ShortDateFormat(const QLocale &locale)
     return format;
 }
 
-QString ShortDateText(const QDate &date, const QLocale &locale)
+QString shortDateText(const QDate &date, const QLocale &locale)
 {
-    return locale.toString(date, ShortDateFormat(locale));
+    return locale.toString(date, shortDateFormat(locale));
 }
 
 QString FormatLastDrawn(const QDate &date, const QLocale &locale)
 {
-    if (date <= NeverCutoff())
+    if (date <= neverCutoff())
         return QStringLiteral("Never");
-    return ShortDateText(date, locale);
+    return shortDateText(date, locale);
 }
 
-QString StatusBarDateText(const QDate &date)
+QString statusBarDateText(const QDate &date)
 {
     return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
-QString GroupedCount(qint64 value, const QLocale &locale)
+QString groupedCount(qint64 value, const QLocale &locale)
 {
     const QString digits = QString::number(value < 0 ? -value : value);
     const QString separator = locale.language() == QLocale::C ? QStringLiteral(",") : locale.groupSeparator();

@@ -7,32 +7,32 @@
 namespace pbz {
 
 // The zero of the date type: a date never set or erased.
-inline QDate ZeroDate()
+inline QDate zeroDate()
 {
     return QDate(1899, 12, 30);
 }
 
 // Numbers last drawn on or before this day read "Never" in the ranking lists.
-inline QDate NeverCutoff()
+inline QDate neverCutoff()
 {
     return QDate(1996, 9, 5);
 }
 
 // The user's short date format with a four-digit year (M/d/yyyy for US English and for
 // the C locale). Dates written with it are read back with the same format.
-QString ShortDateFormat(const QLocale &locale = QLocale());
+QString shortDateFormat(const QLocale &locale = QLocale());
 
 // A date as short date text.
-QString ShortDateText(const QDate &date, const QLocale &locale = QLocale());
+QString shortDateText(const QDate &date, const QLocale &locale = QLocale());
 
 // The "Last Date" cell: "Never" on or before 5 September 1996, else the short date text.
 QString FormatLastDrawn(const QDate &date, const QLocale &locale = QLocale());
 
 // The status bar's fixed pattern: month and day without leading zeros, four-digit year.
-QString StatusBarDateText(const QDate &date);
+QString statusBarDateText(const QDate &date);
 
 // A count with its digits grouped by threes with the locale's group separator
 // (1,000 and 2,100,000,000 with a comma).
-QString GroupedCount(qint64 value, const QLocale &locale = QLocale());
+QString groupedCount(qint64 value, const QLocale &locale = QLocale());
 
 } // namespace pbz

@@ -12,7 +12,7 @@ constexpr int HeadingDateColumn = 40;
 constexpr int CountColumn = 25;
 constexpr int DateColumn = 45;
 
-SummaryLine Heading(const QString &numberCaption)
+SummaryLine headingLine(const QString &numberCaption)
 {
     return {{NumberColumn, numberCaption},
             {HeadingCountColumn, QStringLiteral("Times Picked")},
@@ -20,7 +20,7 @@ SummaryLine Heading(const QString &numberCaption)
 }
 
 // Each underline is as long as the heading above it.
-SummaryLine Underline(const SummaryLine &heading)
+SummaryLine underlineOf(const SummaryLine &heading)
 {
     SummaryLine line;
     for (const SummaryItem &item : heading)
@@ -29,15 +29,15 @@ SummaryLine Underline(const SummaryLine &heading)
 }
 
 template <int N>
-SummarySection Section(const QString &title, const QString &numberCaption, const Table<CountRank, N> &ranks,
-                       const Table<QString, N> &texts)
+SummarySection buildSection(const QString &title, const QString &numberCaption, const Table<CountRank, N> &ranks,
+                            const Table<QString, N> &texts)
 {
     SummarySection section;
-    const SummaryLine heading = Heading(numberCaption);
-    section.lines = {{{NumberColumn, title}}, {}, heading, Underline(heading), {}};
+    const SummaryLine heading = headingLine(numberCaption);
+    section.lines = {{{NumberColumn, title}}, {}, heading, underlineOf(heading), {}};
     for (int i = 1; i <= N; ++i) {
-        section.lines.push_back({{NumberColumn, PrintedInteger(ranks[i].Number)},
-                                 {CountColumn, PrintedInteger(ranks[i].Count)},
+        section.lines.push_back({{NumberColumn, printedInteger(ranks[i].Number)},
+                                 {CountColumn, printedInteger(ranks[i].Count)},
                                  {DateColumn, texts[i]}});
     }
     return section;
@@ -45,24 +45,24 @@ SummarySection Section(const QString &title, const QString &numberCaption, const
 
 } // namespace
 
-QString PrintedInteger(qint64 value)
+QString printedInteger(qint64 value)
 {
     const QString digits = QString::number(value < 0 ? -value : value);
     return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + digits + QLatin1Char(' ');
 }
 
-NumberSummary BuildNumberSummary(const AnalysisState &state)
+NumberSummary buildNumberSummary(const AnalysisState &state)
 {
     NumberSummary summary;
-    summary.sections.push_back(Section<WhiteBallCount>(QStringLiteral("Numbers Picked Info"), QStringLiteral("Number"),
-                                                       state.WhiteByCount, state.WhiteLastDrawnText));
-    summary.sections.push_back(Section<PowerBallCount>(QStringLiteral("Powerball Numbers Picked Info"),
-                                                       QStringLiteral("PowerBall"), state.PowerByCount,
-                                                       state.PowerLastDrawnText));
+    summary.sections.push_back(buildSection<WhiteBallCount>(
+        QStringLiteral("Numbers Picked Info"), QStringLiteral("Number"), state.WhiteByCount, state.WhiteLastDrawnText));
+    summary.sections.push_back(buildSection<PowerBallCount>(QStringLiteral("Powerball Numbers Picked Info"),
+                                                            QStringLiteral("PowerBall"), state.PowerByCount,
+                                                            state.PowerLastDrawnText));
     return summary;
 }
 
-QString SummaryLineText(const SummaryLine &line)
+QString summaryLineText(const SummaryLine &line)
 {
     QString text;
     for (const SummaryItem &item : line) {
@@ -75,7 +75,7 @@ QString SummaryLineText(const SummaryLine &line)
     return text;
 }
 
-QVector<QVector<SummaryLine>> PaginateSection(const SummarySection &section, int linesPerPage)
+QVector<QVector<SummaryLine>> paginateSection(const SummarySection &section, int linesPerPage)
 {
     const qsizetype perPage = std::max(1, linesPerPage);
     QVector<QVector<SummaryLine>> pages;

@@ -32,19 +32,19 @@ struct NumberSummary {
 
 // An integer as the summary prints it: one blank before the digits (room for a sign,
 // which takes the blank's place) and one blank after them.
-QString PrintedInteger(qint64 value);
+QString printedInteger(qint64 value);
 
 // The summary of the last history view: for every number its count and the Last Date
 // text that the view stored, least drawn first (rank 1 upwards). Reads only the history
 // rankings and texts, never the simulator's counts.
-NumberSummary BuildNumberSummary(const AnalysisState &state);
+NumberSummary buildNumberSummary(const AnalysisState &state);
 
 // A line as plain text, each item padded out to its column. An item that would overlap
 // the one before it starts one blank after it.
-QString SummaryLineText(const SummaryLine &line);
+QString summaryLineText(const SummaryLine &line);
 
 // The lines of a section cut into pages of at most linesPerPage lines each (at least one
 // line per page), for a section that does not fit on one page.
-QVector<QVector<SummaryLine>> PaginateSection(const SummarySection &section, int linesPerPage);
+QVector<QVector<SummaryLine>> paginateSection(const SummarySection &section, int linesPerPage);
 
 } // namespace pbz

@@ -2,7 +2,7 @@
 
 namespace pbz {
 
-RankingView BuildOverdueView(const AnalysisState &state, const QLocale &locale)
+RankingView buildOverdueView(const AnalysisState &state, const QLocale &locale)
 {
     RankingView view;
     view.title = QStringLiteral("Numbers and PB Most Overdue");
@@ -16,7 +16,7 @@ RankingView BuildOverdueView(const AnalysisState &state, const QLocale &locale)
     for (int i = 1; i <= WhiteBallCount; ++i) {
         const DateRank &rank = state.WhiteByDate[i];
         view.whiteRows.push_back(
-            {QString::number(rank.Number), QString::number(rank.Count), ShortDateText(rank.LastDrawn, locale)});
+            {QString::number(rank.Number), QString::number(rank.Count), shortDateText(rank.LastDrawn, locale)});
     }
     view.powerRows.reserve(PowerBallCount);
     for (int i = 1; i <= PowerBallCount; ++i) {

@@ -9,6 +9,6 @@ namespace pbz {
 // shows every date as plain text (a never-drawn number shows the zero date's text);
 // the Powerball list reads "Never" on or before the cut-off. Reads the date rankings of
 // the last scan and writes nothing.
-RankingView BuildOverdueView(const AnalysisState &state, const QLocale &locale = QLocale());
+RankingView buildOverdueView(const AnalysisState &state, const QLocale &locale = QLocale());
 
 } // namespace pbz

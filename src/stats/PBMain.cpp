@@ -63,13 +63,13 @@ QString describeRow(const StoredRow &row)
     QStringList values;
     for (const auto &v : row.balls)
         values << (v ? QString::number(*v) : QStringLiteral("(empty)"));
-    const QString date = row.gameDate ? StatusBarDateText(*row.gameDate) : QStringLiteral("(no valid date)");
+    const QString date = row.gameDate ? statusBarDateText(*row.gameDate) : QStringLiteral("(no valid date)");
     return QStringLiteral("%1: %2").arg(date, values.join(QLatin1Char('-')));
 }
 
 bool rowIsUsable(const StoredRow &row)
 {
-    if (!row.gameDate || *row.gameDate <= ZeroDate())
+    if (!row.gameDate || *row.gameDate <= zeroDate())
         return false;
     for (int k = 0; k < 6; ++k) {
         const int max = k < 5 ? WhiteBallCount : PowerBallCount;

@@ -21,7 +21,7 @@ template <class T, int N> using Table = std::array<T, N + 1>;
 
 struct NumberTally {
     qint16 Count = 0;
-    QDate LastDrawn = ZeroDate();
+    QDate LastDrawn = zeroDate();
 };
 
 struct CountRank {
@@ -32,7 +32,7 @@ struct CountRank {
 struct DateRank {
     qint16 Number = 0;
     qint32 Count = 0;
-    QDate LastDrawn = ZeroDate();
+    QDate LastDrawn = zeroDate();
 };
 
 // The tables, scalars and flags that the commands of the main window share.
@@ -51,8 +51,8 @@ struct AnalysisState {
     Table<CountRank, WhiteBallCount> SimWhiteByCount{};
     Table<CountRank, PowerBallCount> SimPowerByCount{};
 
-    QDate FirstGameDate = ZeroDate();
-    QDate LastGameDate = ZeroDate();
+    QDate FirstGameDate = zeroDate();
+    QDate LastGameDate = zeroDate();
     qint16 HistoryGameCount = 0;
     QString SelectedGameDate;
     qint64 SimGameCount = 0;
@@ -88,7 +88,7 @@ struct ScanResult {
 ScanResult ScanHistory(AnalysisState &state, const DrawingStore &store, const QDate &today, RandomSource &random);
 
 // Whether a Load History click must scan before it shows the tables.
-inline bool NeedsScan(const AnalysisState &state)
+inline bool needsScan(const AnalysisState &state)
 {
     return !state.HistoryLoaded || state.HistoryStale;
 }

@@ -2,7 +2,7 @@
 
 namespace pbz {
 
-RankingView BuildHistoryView(AnalysisState &state, const QLocale &locale)
+RankingView buildHistoryView(AnalysisState &state, const QLocale &locale)
 {
     RankingView view;
     view.title = QStringLiteral("Top Previous PowerBall Winners");
@@ -27,16 +27,16 @@ RankingView BuildHistoryView(AnalysisState &state, const QLocale &locale)
     return view;
 }
 
-QString HistoryGamesCaption(const AnalysisState &state)
+QString historyGamesCaption(const AnalysisState &state)
 {
     return QStringLiteral("History Games: ") + QString::number(state.HistoryGameCount);
 }
 
-QString HistoryWindowCaption(const AnalysisState &state, const QLocale &locale)
+QString historyWindowCaption(const AnalysisState &state, const QLocale &locale)
 {
-    if (state.LastGameDate <= ZeroDate())
+    if (state.LastGameDate <= zeroDate())
         return QStringLiteral("PowerBall - No Results Yet");
-    return QStringLiteral("PowerBall - Results thru ") + ShortDateText(state.LastGameDate, locale);
+    return QStringLiteral("PowerBall - Results thru ") + shortDateText(state.LastGameDate, locale);
 }
 
 } // namespace pbz

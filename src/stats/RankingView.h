@@ -30,12 +30,12 @@ struct RankingView {
 
 // The history ranking, most drawn first. Writes WhiteLastDrawnText and
 // PowerLastDrawnText rank by rank, for the printed summary.
-RankingView BuildHistoryView(AnalysisState &state, const QLocale &locale = QLocale());
+RankingView buildHistoryView(AnalysisState &state, const QLocale &locale = QLocale());
 
 // "History Games: N"
-QString HistoryGamesCaption(const AnalysisState &state);
+QString historyGamesCaption(const AnalysisState &state);
 
 // "PowerBall - Results thru <LastGameDate>"
-QString HistoryWindowCaption(const AnalysisState &state, const QLocale &locale = QLocale());
+QString historyWindowCaption(const AnalysisState &state, const QLocale &locale = QLocale());
 
 } // namespace pbz

@@ -27,7 +27,7 @@ QVector<RankingRow> rowsOf(const Table<CountRank, N> &ranks, const Table<NumberT
 
 } // namespace
 
-RankingView BuildSimResultsView(AnalysisState &state, RandomSource &random, const QLocale &locale)
+RankingView buildSimResultsView(AnalysisState &state, RandomSource &random, const QLocale &locale)
 {
     rankCounts<WhiteBallCount>(state.SimWhiteCounts, state.SimWhiteByCount, random);
     rankCounts<PowerBallCount>(state.SimPowerCounts, state.SimPowerByCount, random);

@@ -12,6 +12,6 @@ namespace pbz {
 // most drawn first. "Won" is the simulated count; "Last Date" is the history's
 // last-drawn date of the number. WhiteLastDrawnText and PowerLastDrawnText (the printed
 // summary's texts) are left as they are.
-RankingView BuildSimResultsView(AnalysisState &state, RandomSource &random, const QLocale &locale = QLocale());
+RankingView buildSimResultsView(AnalysisState &state, RandomSource &random, const QLocale &locale = QLocale());
 
 } // namespace pbz

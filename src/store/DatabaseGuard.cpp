@@ -7,12 +7,12 @@
 
 namespace pbz {
 
-bool EnsureDatabase(const DrawingStore &store, MessageBoxes &messages, QWidget *parent)
+bool ensureDatabase(const DrawingStore &store, MessageBoxes &messages, QWidget *parent)
 {
     if (store.exists())
         return true;
     const QFileInfo info(store.path());
-    const QVector<Drawing> history = BundledHistory();
+    const QVector<Drawing> history = bundledHistory();
     const QString question =
         QStringLiteral("The drawing database \"%1\" was not found in %2.\n\n"
                        "Create it now from the drawing history that comes with the program (%3 drawings, %4 to %5)?")

@@ -8,6 +8,6 @@ namespace pbz {
 // Makes sure the drawing database exists before a command uses it. When the file is
 // missing, asks whether to create it from the bundled history: Yes creates it, No
 // changes nothing and says so. Returns true when the file exists afterwards.
-bool EnsureDatabase(const DrawingStore &store, MessageBoxes &messages, QWidget *parent);
+bool ensureDatabase(const DrawingStore &store, MessageBoxes &messages, QWidget *parent);
 
 } // namespace pbz

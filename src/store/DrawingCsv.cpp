@@ -337,7 +337,7 @@ QString readRow(const Record &record, const std::array<int, 7> &columns, int fie
 
 } // namespace
 
-CsvDrawings ReadDrawingsCsv(const QByteArray &bytes)
+CsvDrawings readDrawingsCsv(const QByteArray &bytes)
 {
     CsvDrawings result;
     QByteArray body = bytes;
@@ -390,9 +390,9 @@ CsvDrawings ReadDrawingsCsv(const QByteArray &bytes)
     return result;
 }
 
-bool ParseDrawingsCsv(const QByteArray &text, QVector<Drawing> *drawings, QString *error)
+bool parseDrawingsCsv(const QByteArray &text, QVector<Drawing> *drawings, QString *error)
 {
-    CsvDrawings read = ReadDrawingsCsv(text);
+    CsvDrawings read = readDrawingsCsv(text);
     if (!read.ok()) {
         if (error)
             *error =
@@ -405,7 +405,7 @@ bool ParseDrawingsCsv(const QByteArray &text, QVector<Drawing> *drawings, QStrin
     return true;
 }
 
-QByteArray WriteDrawingsCsv(const QVector<Drawing> &drawings)
+QByteArray writeDrawingsCsv(const QVector<Drawing> &drawings)
 {
     QByteArray out = expectedHeader().toLatin1() + '\n';
     out.reserve(out.size() + drawings.size() * 32);
@@ -418,12 +418,12 @@ QByteArray WriteDrawingsCsv(const QVector<Drawing> &drawings)
     return out;
 }
 
-QVector<Drawing> BundledHistory()
+QVector<Drawing> bundledHistory()
 {
     QFile file(QStringLiteral(":/data/powerball-1997-2005.csv"));
     QVector<Drawing> drawings;
     if (file.open(QIODevice::ReadOnly))
-        ParseDrawingsCsv(file.readAll(), &drawings, nullptr);
+        parseDrawingsCsv(file.readAll(), &drawings, nullptr);
     return drawings;
 }
 

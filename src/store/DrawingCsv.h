@@ -15,7 +15,7 @@ struct CsvRowError {
     QString reason;
 };
 
-// What ReadDrawingsCsv found in one input.
+// What readDrawingsCsv found in one input.
 struct CsvDrawings {
     // Set when the input as a whole is no drawing CSV (not text, no header, an
     // unclosed quote); the other fields are then empty.
@@ -40,17 +40,17 @@ struct CsvDrawings {
 // YYYY-MM-DD, M/D/YYYY or M/D/YY (month first; a two-digit year is 1930 to 2029),
 // each optionally followed by a time of day, which is ignored ("09/06/03 00:00:00").
 // The values are only read here, never judged: ranges and weekdays are the caller's.
-CsvDrawings ReadDrawingsCsv(const QByteArray &bytes);
+CsvDrawings readDrawingsCsv(const QByteArray &bytes);
 
-// As ReadDrawingsCsv, all or nothing: returns false and sets error (the first problem,
+// As readDrawingsCsv, all or nothing: returns false and sets error (the first problem,
 // with its line) when anything cannot be read; drawings is then left unchanged.
-bool ParseDrawingsCsv(const QByteArray &text, QVector<Drawing> *drawings, QString *error);
+bool parseDrawingsCsv(const QByteArray &text, QVector<Drawing> *drawings, QString *error);
 
 // The program's own format: the header line, then one line per drawing with an ISO
 // date, LF line ends.
-QByteArray WriteDrawingsCsv(const QVector<Drawing> &drawings);
+QByteArray writeDrawingsCsv(const QVector<Drawing> &drawings);
 
 // The drawing history bundled with the program (1997 to 2005).
-QVector<Drawing> BundledHistory();
+QVector<Drawing> bundledHistory();
 
 } // namespace pbz

@@ -56,7 +56,7 @@ void readFile(const QString &file, const QDate &today, QVector<InputRow> *rows, 
     if (bytes.size() > MaxImportFileBytes)
         return refuse(QStringLiteral("the file is too large to be a drawing history"));
 
-    const CsvDrawings csv = ReadDrawingsCsv(bytes);
+    const CsvDrawings csv = readDrawingsCsv(bytes);
     if (!csv.fileError.isEmpty())
         return refuse(csv.fileError);
 
@@ -65,7 +65,7 @@ void readFile(const QString &file, const QDate &today, QVector<InputRow> *rows, 
         problems.push_back({file, e.line, e.reason});
     int more = csv.moreRowErrors;
     for (int i = 0; i < csv.drawings.size(); ++i) {
-        const QString problem = DrawingProblem(csv.drawings[i], today);
+        const QString problem = drawingProblem(csv.drawings[i], today);
         if (!problem.isEmpty())
             problems.push_back({file, csv.lines[i], problem});
         else
@@ -104,14 +104,14 @@ QString ImportResult::summary() const
     QString text;
     if (created) {
         text =
-            QStringLiteral("Created the drawing database %1 with %2.").arg(QuotedPath(database), drawingsText(added));
+            QStringLiteral("Created the drawing database %1 with %2.").arg(quotedPath(database), drawingsText(added));
         if (!keptBackup.isEmpty())
-            text += QStringLiteral(" The backup copy found beside it is kept as %1.").arg(QuotedPath(keptBackup));
+            text += QStringLiteral(" The backup copy found beside it is kept as %1.").arg(quotedPath(keptBackup));
     } else if (added > 0) {
-        text = QStringLiteral("Added %1 to %2.").arg(drawingsText(added), QuotedPath(database));
+        text = QStringLiteral("Added %1 to %2.").arg(drawingsText(added), quotedPath(database));
     } else {
         text =
-            QStringLiteral("No new drawings: %1 already holds every drawing of the input.").arg(QuotedPath(database));
+            QStringLiteral("No new drawings: %1 already holds every drawing of the input.").arg(quotedPath(database));
     }
     QStringList skipped;
     if (alreadyStored > 0)
@@ -124,7 +124,7 @@ QString ImportResult::summary() const
     return text;
 }
 
-ImportResult ImportDrawings(const DrawingStore &store, const QStringList &files, const QDate &today)
+ImportResult importDrawings(const DrawingStore &store, const QStringList &files, const QDate &today)
 {
     ImportResult result;
     result.database = store.path();
@@ -138,7 +138,7 @@ ImportResult ImportDrawings(const DrawingStore &store, const QStringList &files,
 
     QVector<Drawing> stored;
     const bool exists = store.exists();
-    if (exists && !store.ReadAll(&stored, &result.error))
+    if (exists && !store.readAll(&stored, &result.error))
         return result;
 
     std::set<DrawingKey> known;
@@ -187,7 +187,7 @@ ImportResult ImportDrawings(const DrawingStore &store, const QStringList &files,
         if (!store.create(added, &result.error, &result.keptBackup))
             return result;
         result.created = true;
-    } else if (!store.AppendDrawings(added, &result.error)) {
+    } else if (!store.appendDrawings(added, &result.error)) {
         return result;
     }
     result.added = static_cast<int>(added.size());

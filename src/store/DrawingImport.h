@@ -46,7 +46,7 @@ struct ImportResult {
     QString summary() const;
 };
 
-// Reads the CSV files (see ReadDrawingsCsv), checks every row with the entry dialog's
+// Reads the CSV files (see readDrawingsCsv), checks every row with the entry dialog's
 // rules for the given today, and appends the new drawings to the store in one
 // transaction after the backup copy. All or nothing over all files: one bad row in
 // any file imports nothing and every bad row is listed. Rows with the same date and
@@ -55,7 +55,7 @@ struct ImportResult {
 // drawings (no backup: there was nothing to copy); it is not created when the files
 // hold no drawing. Refuses an import that would leave more drawings than the history
 // scan can count.
-ImportResult ImportDrawings(const DrawingStore &store, const QStringList &files, const QDate &today);
+ImportResult importDrawings(const DrawingStore &store, const QStringList &files, const QDate &today);
 
 // Largest CSV file read, far above any drawing history.
 constexpr qint64 MaxImportFileBytes = 64LL * 1024 * 1024;

@@ -2,7 +2,7 @@
 
 namespace pbz {
 
-DateVerdict CheckDrawingDate(const QDate &date, const QDate &today)
+DateVerdict checkDrawingDate(const QDate &date, const QDate &today)
 {
     if (date > today)
         return DateVerdict::Future;
@@ -12,7 +12,7 @@ DateVerdict CheckDrawingDate(const QDate &date, const QDate &today)
     return DateVerdict::Accepted;
 }
 
-QString DateRefusalMessage(DateVerdict verdict)
+QString dateRefusalMessage(DateVerdict verdict)
 {
     switch (verdict) {
     case DateVerdict::Future:
@@ -26,11 +26,11 @@ QString DateRefusalMessage(DateVerdict verdict)
     return {};
 }
 
-QString DrawingProblem(const Drawing &drawing, const QDate &today)
+QString drawingProblem(const Drawing &drawing, const QDate &today)
 {
     if (!drawing.gameDate.isValid())
         return QStringLiteral("the date is not a valid date");
-    switch (CheckDrawingDate(drawing.gameDate, today)) {
+    switch (checkDrawingDate(drawing.gameDate, today)) {
     case DateVerdict::Future:
         return QStringLiteral("the date %1 is later than today").arg(drawing.gameDate.toString(Qt::ISODate));
     case DateVerdict::NotDrawingDay:

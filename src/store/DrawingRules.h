@@ -13,13 +13,13 @@ enum class DateVerdict { Accepted, Future, NotDrawingDay };
 
 // Today or earlier, and a Wednesday or a Saturday; a future date is refused as such
 // whatever its weekday.
-DateVerdict CheckDrawingDate(const QDate &date, const QDate &today);
+DateVerdict checkDrawingDate(const QDate &date, const QDate &today);
 
 // The message for a refused date (empty for Accepted).
-QString DateRefusalMessage(DateVerdict verdict);
+QString dateRefusalMessage(DateVerdict verdict);
 
 // Why a drawing may not be stored: the date rule, whites 1 to 53 and all different,
 // Powerball 1 to 42. Empty when the drawing is acceptable.
-QString DrawingProblem(const Drawing &drawing, const QDate &today);
+QString drawingProblem(const Drawing &drawing, const QDate &today);
 
 } // namespace pbz

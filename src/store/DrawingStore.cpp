@@ -12,7 +12,7 @@
 
 namespace pbz {
 
-QString QuotedPath(const QString &path)
+QString quotedPath(const QString &path)
 {
     return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
 }
@@ -84,7 +84,7 @@ std::optional<QDate> storedDate(const SQLite::Column &column)
 std::unique_ptr<SQLite::Database> openDatabase(const QString &path, bool writable, QString *error)
 {
     if (!QFileInfo(path).isFile()) {
-        setError(error, QStringLiteral("The drawing database %1 does not exist.").arg(QuotedPath(path)));
+        setError(error, QStringLiteral("The drawing database %1 does not exist.").arg(quotedPath(path)));
         return nullptr;
     }
     try {
@@ -97,7 +97,7 @@ std::unique_ptr<SQLite::Database> openDatabase(const QString &path, bool writabl
             names << QString::fromUtf8(columns.getColumn(0).getText()).toLower();
         if (names.isEmpty()) {
             setError(error, QStringLiteral("The file %1 is not a drawing database: it has no table GameData.")
-                                .arg(QuotedPath(path)));
+                                .arg(quotedPath(path)));
             return nullptr;
         }
         QStringList needed{QStringLiteral("gamedate")};
@@ -107,7 +107,7 @@ std::unique_ptr<SQLite::Database> openDatabase(const QString &path, bool writabl
             if (!names.contains(n)) {
                 setError(error, QStringLiteral("The file %1 is not a drawing database: the table GameData has "
                                                "no column %2.")
-                                    .arg(QuotedPath(path), n));
+                                    .arg(quotedPath(path), n));
                 return nullptr;
             }
         }
@@ -115,7 +115,7 @@ std::unique_ptr<SQLite::Database> openDatabase(const QString &path, bool writabl
     } catch (const std::exception &e) {
         setError(
             error,
-            QStringLiteral("The file %1 is not a readable drawing database: %2.").arg(QuotedPath(path), reasonOf(e)));
+            QStringLiteral("The file %1 is not a readable drawing database: %2.").arg(quotedPath(path), reasonOf(e)));
         return nullptr;
     }
 }
@@ -156,7 +156,7 @@ LookupResult lookUp(const QString &path, const QDate &date)
     } catch (const std::exception &e) {
         result.status = LookupResult::Status::Failed;
         result.error =
-            QStringLiteral("The drawing database %1 could not be read: %2.").arg(QuotedPath(path), reasonOf(e));
+            QStringLiteral("The drawing database %1 could not be read: %2.").arg(quotedPath(path), reasonOf(e));
     }
     return result;
 }
@@ -193,7 +193,7 @@ QString DrawingStore::keptBackupPath() const
 bool DrawingStore::create(const QVector<Drawing> &drawings, QString *error, QString *keptBackup) const
 {
     if (exists()) {
-        setError(error, QStringLiteral("The drawing database %1 already exists.").arg(QuotedPath(m_path)));
+        setError(error, QStringLiteral("The drawing database %1 already exists.").arg(quotedPath(m_path)));
         return false;
     }
     // Build the database in a temporary file and move it into place, so a failure
@@ -214,14 +214,14 @@ bool DrawingStore::create(const QVector<Drawing> &drawings, QString *error, QStr
             QFile::remove(temp);
             setError(error, QStringLiteral("The drawing database %1 could not be created: the backup copy %2 could "
                                            "not be kept as %3.")
-                                .arg(QuotedPath(m_path), QuotedPath(backupPath()), QuotedPath(kept)));
+                                .arg(quotedPath(m_path), quotedPath(backupPath()), quotedPath(kept)));
             return false;
         }
         if (keptBackup)
             *keptBackup = kept;
         if (!QFile::rename(temp, m_path)) {
             QFile::remove(temp);
-            setError(error, QStringLiteral("The drawing database %1 could not be created.").arg(QuotedPath(m_path)));
+            setError(error, QStringLiteral("The drawing database %1 could not be created.").arg(quotedPath(m_path)));
             return false;
         }
         return true;
@@ -229,7 +229,7 @@ bool DrawingStore::create(const QVector<Drawing> &drawings, QString *error, QStr
         QFile::remove(temp);
         setError(
             error,
-            QStringLiteral("The drawing database %1 could not be created: %2.").arg(QuotedPath(m_path), reasonOf(e)));
+            QStringLiteral("The drawing database %1 could not be created: %2.").arg(quotedPath(m_path), reasonOf(e)));
         return false;
     }
 }
@@ -260,14 +260,14 @@ bool DrawingStore::ScanDrawings(const std::function<void(const StoredRow &)> &vi
         return true;
     } catch (const std::exception &e) {
         setError(error,
-                 QStringLiteral("The drawing database %1 could not be read: %2.").arg(QuotedPath(m_path), reasonOf(e)));
+                 QStringLiteral("The drawing database %1 could not be read: %2.").arg(quotedPath(m_path), reasonOf(e)));
         return false;
     }
 }
 
 bool DrawingStore::AppendDrawing(const Drawing &drawing, QString *error) const
 {
-    return AppendDrawings({drawing}, error);
+    return appendDrawings({drawing}, error);
 }
 
 namespace {
@@ -279,7 +279,7 @@ bool copyFileToBackup(QFile &source, const QString &backupPath, QString *error)
     backup.setDirectWriteFallback(false);
     if (!backup.open(QIODevice::WriteOnly)) {
         setError(error, QStringLiteral("The backup copy %1 could not be made: %2.")
-                            .arg(QuotedPath(backupPath), backup.errorString()));
+                            .arg(quotedPath(backupPath), backup.errorString()));
         return false;
     }
     source.seek(0);
@@ -293,7 +293,7 @@ bool copyFileToBackup(QFile &source, const QString &backupPath, QString *error)
     if (source.error() != QFileDevice::NoError || !backup.commit()) {
         const QString reason = source.error() != QFileDevice::NoError ? source.errorString() : backup.errorString();
         setError(error,
-                 QStringLiteral("The backup copy %1 could not be made: %2.").arg(QuotedPath(backupPath), reason));
+                 QStringLiteral("The backup copy %1 could not be made: %2.").arg(quotedPath(backupPath), reason));
         return false;
     }
     return true;
@@ -332,7 +332,7 @@ bool sqliteBackup(const QString &path, const QString &backupPath, QString *error
     if (rc != SQLITE_OK) {
         QFile::remove(temp);
         setError(error,
-                 QStringLiteral("The backup copy %1 could not be made: %2.").arg(QuotedPath(backupPath), reason));
+                 QStringLiteral("The backup copy %1 could not be made: %2.").arg(quotedPath(backupPath), reason));
         return false;
     }
     return true;
@@ -340,7 +340,7 @@ bool sqliteBackup(const QString &path, const QString &backupPath, QString *error
 
 } // namespace
 
-bool DrawingStore::AppendDrawings(const QVector<Drawing> &drawings, QString *error) const
+bool DrawingStore::appendDrawings(const QVector<Drawing> &drawings, QString *error) const
 {
     // The byte copy reads the file through a handle of its own. It is opened before the
     // connection and closed after it: on POSIX, closing any handle of a file drops every
@@ -351,7 +351,7 @@ bool DrawingStore::AppendDrawings(const QVector<Drawing> &drawings, QString *err
         return false;
     if (!source.open(QIODevice::ReadOnly)) {
         setError(error, QStringLiteral("The backup copy %1 could not be made: %2.")
-                            .arg(QuotedPath(backupPath()), source.errorString()));
+                            .arg(quotedPath(backupPath()), source.errorString()));
         return false;
     }
     try {
@@ -361,7 +361,7 @@ bool DrawingStore::AppendDrawings(const QVector<Drawing> &drawings, QString *err
         // A file SQLite can only read (file mode, read-only header) still grants the write
         // lock; refuse before the backup is touched.
         if (sqlite3_db_readonly(db->getHandle(), "main") == 1) {
-            setError(error, QStringLiteral("The drawing database %1 is read-only.").arg(QuotedPath(m_path)));
+            setError(error, QStringLiteral("The drawing database %1 is read-only.").arg(quotedPath(m_path)));
             return false;
         }
         const bool wal =
@@ -374,12 +374,12 @@ bool DrawingStore::AppendDrawings(const QVector<Drawing> &drawings, QString *err
         return true;
     } catch (const std::exception &e) {
         setError(error,
-                 QStringLiteral("The drawing could not be added to %1: %2.").arg(QuotedPath(m_path), reasonOf(e)));
+                 QStringLiteral("The drawing could not be added to %1: %2.").arg(quotedPath(m_path), reasonOf(e)));
         return false;
     }
 }
 
-bool DrawingStore::ReadAll(QVector<Drawing> *drawings, QString *error, int *unreadable) const
+bool DrawingStore::readAll(QVector<Drawing> *drawings, QString *error, int *unreadable) const
 {
     QVector<Drawing> result;
     int leftOut = 0;

@@ -20,7 +20,7 @@ struct StoredRow {
 };
 
 // A file path as the program's messages name it: in double quotes, native separators.
-QString QuotedPath(const QString &path);
+QString quotedPath(const QString &path);
 
 // Result of a look-up by date: the six ball values as text (white balls first).
 struct LookupResult {
@@ -72,12 +72,12 @@ public:
     bool AppendDrawing(const Drawing &drawing, QString *error) const;
 
     // Appends many drawings in one transaction after one backup copy (see AppendDrawing).
-    bool AppendDrawings(const QVector<Drawing> &drawings, QString *error) const;
+    bool appendDrawings(const QVector<Drawing> &drawings, QString *error) const;
 
     // Every stored drawing with valid values, oldest first (rows in engine order
     // among equal dates).
     // `unreadable`, when given, counts the rows left out for an empty or unreadable value.
-    bool ReadAll(QVector<Drawing> *drawings, QString *error, int *unreadable = nullptr) const;
+    bool readAll(QVector<Drawing> *drawings, QString *error, int *unreadable = nullptr) const;
 
     // The first row (engine order) with this GameDate.
     LookupResult FindDrawingOnDate(const QDate &date) const;

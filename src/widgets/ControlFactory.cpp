@@ -12,12 +12,12 @@
 
 namespace pbz {
 
-Qt::WindowFlags ToolWindowFlags()
+Qt::WindowFlags toolWindowFlags()
 {
     return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 }
 
-BallBoxes MakeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top, bool readOnly)
+BallBoxes makeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top, bool readOnly)
 {
     BallBoxes boxes;
     // Circles first, so the boxes lie on top of them.
@@ -37,7 +37,7 @@ BallBoxes MakeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top
         box->setFrame(false);
         box->setAlignment(Qt::AlignCenter);
         box->setMaxLength(2);
-        box->setFont(DesignFont("Arial", 18, true));
+        box->setFont(designFont("Arial", 18, true));
         box->setReadOnly(readOnly);
         box->setTextMargins(0, 0, 0, 0);
         QPalette pal = box->palette();
@@ -56,7 +56,7 @@ BallBoxes MakeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top
 
 void BallBoxRow::placeBallBoxes(QWidget *window, const Twips &tw, int firstLeft, int top, bool readOnly)
 {
-    const BallBoxes balls = MakeBallBoxes(window, tw, firstLeft, top, readOnly);
+    const BallBoxes balls = makeBallBoxes(window, tw, firstLeft, top, readOnly);
     Shape1 = balls.shapes;
     m_boxes = balls.texts;
     Text1 = m_boxes[0];
@@ -67,7 +67,7 @@ void BallBoxRow::placeBallBoxes(QWidget *window, const Twips &tw, int firstLeft,
     Text6 = m_boxes[5];
 }
 
-QCalendarWidget *MakeMonthView(QWidget *parent, const QRect &geometry)
+QCalendarWidget *makeMonthView(QWidget *parent, const QRect &geometry)
 {
     auto *calendar = new QCalendarWidget(parent);
     calendar->setObjectName(QStringLiteral("MonthView1"));
@@ -79,12 +79,12 @@ QCalendarWidget *MakeMonthView(QWidget *parent, const QRect &geometry)
     calendar->setFirstDayOfWeek(parent->locale().firstDayOfWeek());
     calendar->setWeekdayTextFormat(Qt::Saturday, calendar->weekdayTextFormat(Qt::Monday));
     calendar->setWeekdayTextFormat(Qt::Sunday, calendar->weekdayTextFormat(Qt::Monday));
-    calendar->setFont(DesignFont("Tahoma", 8.25));
+    calendar->setFont(designFont("Tahoma", 8.25));
     calendar->setAccessibleName(QStringLiteral("Drawing date"));
     return calendar;
 }
 
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
                   Qt::Alignment alignment)
 {
     auto *label = new FittedLabel(text, parent);
@@ -95,9 +95,9 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const 
     return label;
 }
 
-QLabel *MakeDateLabel(QWidget *parent, const QRect &geometry)
+QLabel *makeDateLabel(QWidget *parent, const QRect &geometry)
 {
-    auto *label = MakeLabel(parent, "Label6", QString(), geometry, DesignFont("Arial", 9.75), Qt::AlignCenter);
+    auto *label = makeLabel(parent, "Label6", QString(), geometry, designFont("Arial", 9.75), Qt::AlignCenter);
     label->setFrameShape(QFrame::Box);
     label->setFrameShadow(QFrame::Plain);
     label->setLineWidth(1);
@@ -109,7 +109,7 @@ QLabel *MakeDateLabel(QWidget *parent, const QRect &geometry)
     return label;
 }
 
-ClickableImage *MakeBanner(QWidget *parent, const QRect &geometry)
+ClickableImage *makeBanner(QWidget *parent, const QRect &geometry)
 {
     auto *image = new ClickableImage(parent);
     image->setObjectName(QStringLiteral("Image1"));
@@ -121,17 +121,17 @@ ClickableImage *MakeBanner(QWidget *parent, const QRect &geometry)
     return image;
 }
 
-QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
+QPushButton *makeCommandButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    button->setFont(DesignFont("MS Sans Serif", 8.25));
+    button->setFont(designFont("MS Sans Serif", 8.25));
     button->setAutoDefault(true);
     return button;
 }
 
-void BringToFront(QWidget *window)
+void bringToFront(QWidget *window)
 {
     window->show();
     window->raise();

@@ -20,7 +20,7 @@ class ClickableImage;
 
 // Window flags of a fixed tool window: a small title bar with a close box only, and no
 // task bar entry.
-Qt::WindowFlags ToolWindowFlags();
+Qt::WindowFlags toolWindowFlags();
 
 // The six number boxes drawn inside their ball circles: five white balls and the red
 // Powerball, the circles 840 twips apart from `firstLeft`, each box 120 twips inside
@@ -30,7 +30,7 @@ struct BallBoxes {
     std::array<BallShape *, 6> shapes{};
     std::array<QLineEdit *, 6> texts{};
 };
-BallBoxes MakeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top, bool readOnly);
+BallBoxes makeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top, bool readOnly);
 
 // The ball row of a window, under the names the three windows give it.
 struct BallBoxRow {
@@ -43,29 +43,29 @@ struct BallBoxRow {
     QLineEdit *Text6 = nullptr;
 
 protected:
-    // MakeBallBoxes on `window`, filling the members above.
+    // makeBallBoxes on `window`, filling the members above.
     void placeBallBoxes(QWidget *window, const Twips &tw, int firstLeft, int top, bool readOnly);
 
     std::array<QLineEdit *, 6> m_boxes{}; // Text1..Text6
 };
 
 // The month calendar of the two dialogs: weeks as the locale starts them, no week numbers.
-QCalendarWidget *MakeMonthView(QWidget *parent, const QRect &geometry);
+QCalendarWidget *makeMonthView(QWidget *parent, const QRect &geometry);
 
 // A label with the given font, alignment and place; its text shrinks to fit the place.
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
 // The date label beside "Drawing Date: ": window colour, single border, centred, Arial 9.75.
-QLabel *MakeDateLabel(QWidget *parent, const QRect &geometry);
+QLabel *makeDateLabel(QWidget *parent, const QRect &geometry);
 
 // The lottery banner with the hand pointer and the inviting tooltip.
-ClickableImage *MakeBanner(QWidget *parent, const QRect &geometry);
+ClickableImage *makeBanner(QWidget *parent, const QRect &geometry);
 
 // A command button; Enter presses it while it has the focus.
-QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry);
+QPushButton *makeCommandButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry);
 
 // Shows a window that is already open again: on top and active, its contents kept.
-void BringToFront(QWidget *window);
+void bringToFront(QWidget *window);
 
 } // namespace pbz

@@ -21,7 +21,7 @@ struct Twips {
 // A font of the window designs by its family name. Where the named family is not
 // installed, Tahoma falls back to a condensed sans and MS Sans Serif to Liberation Sans,
 // whose widths fit the designed places; fontconfig substitutes the others (Arial, Verdana).
-inline QFont DesignFont(const char *family, double points, bool bold = false, bool italic = false)
+inline QFont designFont(const char *family, double points, bool bold = false, bool italic = false)
 {
     const QString name = QString::fromLatin1(family);
     QFont f(name);

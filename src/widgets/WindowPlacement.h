@@ -8,7 +8,7 @@ namespace pbz {
 
 // Places a window at the centre of the screen it is on (the primary screen before it
 // is shown).
-inline void CentreOnScreen(QWidget *window)
+inline void centreOnScreen(QWidget *window)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (screen)

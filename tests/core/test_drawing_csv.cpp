@@ -19,7 +19,7 @@ QByteArray fixture(const char *name)
 QVector<Drawing> bundledOn(const QVector<QDate> &dates)
 {
     QVector<Drawing> out;
-    const QVector<Drawing> all = BundledHistory();
+    const QVector<Drawing> all = bundledHistory();
     for (const QDate &date : dates)
         for (const Drawing &d : all)
             if (d.gameDate == date)
@@ -27,7 +27,7 @@ QVector<Drawing> bundledOn(const QVector<QDate> &dates)
     return out;
 }
 
-const Drawing Sep6 = MakeDrawing(QDate(2003, 9, 6), {5, 12, 23, 34, 45}, 7);
+const Drawing Sep6 = makeDrawing(QDate(2003, 9, 6), {5, 12, 23, 34, 45}, 7);
 
 } // namespace
 
@@ -59,7 +59,7 @@ TEST(DrawingCsv, ReadsEverySpellingOfTheFormats)
          "17,7,2003-09-06,45,34,23,12,5,\"said \"\"lucky\"\", twice\nover two lines\"\n"},
     };
     for (const Case &c : cases) {
-        const CsvDrawings read = ReadDrawingsCsv(c.text);
+        const CsvDrawings read = readDrawingsCsv(c.text);
         EXPECT_TRUE(read.ok()) << c.name << ": " << read.fileError.toStdString();
         EXPECT_EQ(read.drawings, QVector<Drawing>{Sep6}) << c.name;
     }
@@ -67,7 +67,7 @@ TEST(DrawingCsv, ReadsEverySpellingOfTheFormats)
 
 TEST(DrawingCsv, TwoDigitYearsFallIn1930To2029)
 {
-    const CsvDrawings read = ReadDrawingsCsv("GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n"
+    const CsvDrawings read = readDrawingsCsv("GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n"
                                              "\"11/01/97 00:00:00\",1,2,3,4,5,6\n"
                                              "\"01/05/00 00:00:00\",1,2,3,4,5,6\n"
                                              "\"12/29/29 00:00:00\",1,2,3,4,5,6\n"
@@ -84,7 +84,7 @@ TEST(DrawingCsv, MdbExportFixturesReadAsTheirDrawings)
 {
     // mdb-export's default output (dates quoted, "%x %X" in the C locale) and its -Q form.
     for (const char *name : {"mdb-export.csv", "mdb-export-noquote.csv", "spreadsheet.csv"}) {
-        const CsvDrawings read = ReadDrawingsCsv(fixture(name));
+        const CsvDrawings read = readDrawingsCsv(fixture(name));
         ASSERT_TRUE(read.ok()) << name << ": " << read.fileError.toStdString();
         ASSERT_GT(read.drawings.size(), 5) << name;
         QVector<QDate> dates;
@@ -92,7 +92,7 @@ TEST(DrawingCsv, MdbExportFixturesReadAsTheirDrawings)
             dates << d.gameDate;
         EXPECT_EQ(read.drawings, bundledOn(dates)) << name;
     }
-    const CsvDrawings mdb = ReadDrawingsCsv(fixture("mdb-export.csv"));
+    const CsvDrawings mdb = readDrawingsCsv(fixture("mdb-export.csv"));
     EXPECT_EQ(mdb.drawings.front().gameDate, QDate(1997, 11, 1));
     EXPECT_EQ(mdb.drawings.back().gameDate, QDate(2005, 7, 2));
     EXPECT_EQ(mdb.lines.front(), 2);
@@ -112,7 +112,7 @@ TEST(DrawingCsv, EveryBadRowIsListedWithItsLine)
                             "2003-09-24,5,12,23,34,45,7\n"                       // 10
                             "\"2003-09-27,5,12,23,34,45,7\n"                     // 11
                             "2003-10-01,5,12,23,34,45,7\n";
-    const CsvDrawings read = ReadDrawingsCsv(text);
+    const CsvDrawings read = readDrawingsCsv(text);
     EXPECT_TRUE(read.fileError.isEmpty());
     EXPECT_EQ(read.lines, (QVector<int>{2, 10}));
     struct Expected {
@@ -139,7 +139,7 @@ TEST(DrawingCsv, EveryBadRowIsListedWithItsLine)
 
     QVector<Drawing> untouched{Sep6};
     QString error;
-    EXPECT_FALSE(ParseDrawingsCsv(text, &untouched, &error));
+    EXPECT_FALSE(parseDrawingsCsv(text, &untouched, &error));
     EXPECT_TRUE(error.startsWith("line 3: ")) << error.toStdString();
     EXPECT_EQ(untouched, QVector<Drawing>{Sep6});
 }
@@ -167,7 +167,7 @@ TEST(DrawingCsv, InputThatIsNoDrawingCsvGetsOneClearError)
         {"unclosed quote in header", "\"GameDate,Ball1\n", "not closed"},
     };
     for (const Case &c : cases) {
-        const CsvDrawings read = ReadDrawingsCsv(c.bytes);
+        const CsvDrawings read = readDrawingsCsv(c.bytes);
         EXPECT_TRUE(read.fileError.contains(QString::fromUtf8(c.reasonPart)))
             << c.name << ": " << read.fileError.toStdString();
         EXPECT_TRUE(read.drawings.isEmpty() && read.rowErrors.isEmpty()) << c.name;
@@ -176,15 +176,15 @@ TEST(DrawingCsv, InputThatIsNoDrawingCsvGetsOneClearError)
 
 TEST(DrawingCsv, WriteReadRoundTripKeepsEveryDrawing)
 {
-    EXPECT_EQ(WriteDrawingsCsv({Sep6, MakeDrawing(QDate(1997, 11, 1), {37, 28, 33, 22, 25}, 20)}),
+    EXPECT_EQ(writeDrawingsCsv({Sep6, makeDrawing(QDate(1997, 11, 1), {37, 28, 33, 22, 25}, 20)}),
               "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n"
               "2003-09-06,5,12,23,34,45,7\n"
               "1997-11-01,37,28,33,22,25,20\n");
-    EXPECT_EQ(WriteDrawingsCsv({}), "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n");
+    EXPECT_EQ(writeDrawingsCsv({}), "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n");
 
-    const QVector<Drawing> history = BundledHistory();
-    const CsvDrawings read = ReadDrawingsCsv(WriteDrawingsCsv(history));
+    const QVector<Drawing> history = bundledHistory();
+    const CsvDrawings read = readDrawingsCsv(writeDrawingsCsv(history));
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.drawings, history);
-    EXPECT_TRUE(ReadDrawingsCsv(WriteDrawingsCsv({})).ok());
+    EXPECT_TRUE(readDrawingsCsv(writeDrawingsCsv({})).ok());
 }

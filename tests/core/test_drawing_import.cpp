@@ -34,7 +34,7 @@ QVector<Drawing> stored(const DrawingStore &store)
 {
     QVector<Drawing> drawings;
     QString error;
-    EXPECT_TRUE(store.ReadAll(&drawings, &error)) << error.toStdString();
+    EXPECT_TRUE(store.readAll(&drawings, &error)) << error.toStdString();
     return drawings;
 }
 
@@ -47,32 +47,32 @@ QVector<Drawing> sortedByDate(QVector<Drawing> drawings)
 
 QVector<Drawing> fixtureDrawings(const QString &path)
 {
-    return ReadDrawingsCsv(fileBytes(path)).drawings;
+    return readDrawingsCsv(fileBytes(path)).drawings;
 }
 
-const Drawing Sep6 = MakeDrawing(QDate(2003, 9, 6), {5, 12, 23, 34, 45}, 7);
-const Drawing Sep10 = MakeDrawing(QDate(2003, 9, 10), {1, 2, 3, 4, 5}, 42);
-const Drawing Sep13 = MakeDrawing(QDate(2003, 9, 13), {10, 20, 30, 40, 50}, 1);
+const Drawing Sep6 = makeDrawing(QDate(2003, 9, 6), {5, 12, 23, 34, 45}, 7);
+const Drawing Sep10 = makeDrawing(QDate(2003, 9, 10), {1, 2, 3, 4, 5}, 42);
+const Drawing Sep13 = makeDrawing(QDate(2003, 9, 13), {10, 20, 30, 40, 50}, 1);
 
 } // namespace
 
 TEST(DrawingImport, OwnFormatRoundTripsThroughAnEmptyDatabase)
 {
-    const QVector<Drawing> history = BundledHistory();
+    const QVector<Drawing> history = bundledHistory();
     TestDatabase source(history);
-    const QString csv = writeFile(source, "history.csv", WriteDrawingsCsv(stored(source.store)));
+    const QString csv = writeFile(source, "history.csv", writeDrawingsCsv(stored(source.store)));
 
     TestDatabase empty;
-    const ImportResult result = ImportDrawings(empty.store, {csv}, Today);
+    const ImportResult result = importDrawings(empty.store, {csv}, Today);
     ASSERT_TRUE(result.ok) << result.summary().toStdString();
     EXPECT_EQ(result.added, history.size());
     EXPECT_FALSE(result.created);
     EXPECT_EQ(stored(empty.store), history);
-    EXPECT_EQ(WriteDrawingsCsv(stored(empty.store)), fileBytes(csv));
+    EXPECT_EQ(writeDrawingsCsv(stored(empty.store)), fileBytes(csv));
 
     // A missing database is created holding the imported drawings, without a backup.
     TestDatabase missing({}, false);
-    const ImportResult created = ImportDrawings(missing.store, {csv}, Today);
+    const ImportResult created = importDrawings(missing.store, {csv}, Today);
     ASSERT_TRUE(created.ok) << created.summary().toStdString();
     EXPECT_TRUE(created.created);
     EXPECT_EQ(stored(missing.store), history);
@@ -86,15 +86,15 @@ TEST(DrawingImport, MdbExportOutputRoundTrips)
     ASSERT_EQ(expected.size(), 35);
 
     TestDatabase first;
-    const ImportResult result = ImportDrawings(first.store, {MdbFixture, MdbNoQuoteFixture}, Today);
+    const ImportResult result = importDrawings(first.store, {MdbFixture, MdbNoQuoteFixture}, Today);
     ASSERT_TRUE(result.ok) << result.summary().toStdString();
     EXPECT_EQ(result.added, 35);
     EXPECT_EQ(stored(first.store), expected);
 
     // Export, then import into another empty database: the same drawings.
-    const QString exported = writeFile(first, "export.csv", WriteDrawingsCsv(stored(first.store)));
+    const QString exported = writeFile(first, "export.csv", writeDrawingsCsv(stored(first.store)));
     TestDatabase second;
-    ASSERT_TRUE(ImportDrawings(second.store, {exported}, Today).ok);
+    ASSERT_TRUE(importDrawings(second.store, {exported}, Today).ok);
     EXPECT_EQ(stored(second.store), expected);
 }
 
@@ -114,8 +114,8 @@ TEST(DrawingImport, OneBadRowImportsNothingAndNamesEveryBadRow)
                                   "2005-09-03,10,20,30,40,50,1\n"
                                   "2003-09-27,10,20,20,40,50,43\n"
                                   "2003-10-01,10,20,30,40,,1\n");
-    const QString good = writeFile(db, "good.csv", WriteDrawingsCsv({Sep13}));
-    const ImportResult result = ImportDrawings(db.store, {good, bad}, Today);
+    const QString good = writeFile(db, "good.csv", writeDrawingsCsv({Sep13}));
+    const ImportResult result = importDrawings(db.store, {good, bad}, Today);
 
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.added, 0);
@@ -136,7 +136,7 @@ TEST(DrawingImport, OneBadRowImportsNothingAndNamesEveryBadRow)
 
     // A file that cannot be read at all is named too, and a missing database stays missing.
     TestDatabase missing({}, false);
-    const ImportResult unreadable = ImportDrawings(missing.store, {good, db.path("nowhere.csv"), db.dir.path()}, Today);
+    const ImportResult unreadable = importDrawings(missing.store, {good, db.path("nowhere.csv"), db.dir.path()}, Today);
     EXPECT_FALSE(unreadable.ok);
     ASSERT_EQ(unreadable.problems.size(), 2);
     EXPECT_EQ(unreadable.problems[0].text(), db.path("nowhere.csv") + ": the file does not exist");
@@ -147,13 +147,13 @@ TEST(DrawingImport, OneBadRowImportsNothingAndNamesEveryBadRow)
 TEST(DrawingImport, DuplicatesAreSkippedAndCounted)
 {
     TestDatabase db({Sep6, Sep10});
-    const Drawing sep6Reordered = MakeDrawing(Sep6.gameDate, {45, 34, 23, 12, 5}, 7);
-    const Drawing sep10Other = MakeDrawing(Sep10.gameDate, {6, 7, 8, 9, 10}, 11);
-    const Drawing sep17 = MakeDrawing(QDate(2003, 9, 17), {1, 2, 3, 4, 6}, 2);
-    const QString a = writeFile(db, "a.csv", WriteDrawingsCsv({sep6Reordered, Sep13, Sep13, sep10Other}));
-    const QString b = writeFile(db, "b.csv", WriteDrawingsCsv({Sep10, Sep13, sep17}));
+    const Drawing sep6Reordered = makeDrawing(Sep6.gameDate, {45, 34, 23, 12, 5}, 7);
+    const Drawing sep10Other = makeDrawing(Sep10.gameDate, {6, 7, 8, 9, 10}, 11);
+    const Drawing sep17 = makeDrawing(QDate(2003, 9, 17), {1, 2, 3, 4, 6}, 2);
+    const QString a = writeFile(db, "a.csv", writeDrawingsCsv({sep6Reordered, Sep13, Sep13, sep10Other}));
+    const QString b = writeFile(db, "b.csv", writeDrawingsCsv({Sep10, Sep13, sep17}));
 
-    const ImportResult result = ImportDrawings(db.store, {a, b}, Today);
+    const ImportResult result = importDrawings(db.store, {a, b}, Today);
     ASSERT_TRUE(result.ok) << result.summary().toStdString();
     EXPECT_EQ(result.rowsRead, 7);
     EXPECT_EQ(result.alreadyStored, 2);
@@ -170,7 +170,7 @@ TEST(DrawingImport, DuplicatesAreSkippedAndCounted)
     // Importing the same files again adds nothing and writes nothing.
     const QByteArray before = fileBytes(db.store.path());
     const QByteArray backupBefore = fileBytes(db.store.backupPath());
-    const ImportResult again = ImportDrawings(db.store, {a, b}, Today);
+    const ImportResult again = importDrawings(db.store, {a, b}, Today);
     EXPECT_TRUE(again.ok);
     EXPECT_EQ(again.added, 0);
     EXPECT_EQ(again.alreadyStored, 7);
@@ -185,7 +185,7 @@ TEST(DrawingImport, BackupIsTheDatabaseAsItWasBeforeTheImport)
     const QByteArray before = fileBytes(db.store.path());
     ASSERT_NE(fileBytes(db.store.backupPath()), before);
 
-    const ImportResult result = ImportDrawings(db.store, {MdbFixture}, Today);
+    const ImportResult result = importDrawings(db.store, {MdbFixture}, Today);
     ASSERT_TRUE(result.ok) << result.summary().toStdString();
     EXPECT_EQ(fileBytes(db.store.backupPath()), before);
     EXPECT_EQ(stored(db.store).size(), 2 + 21);
@@ -201,7 +201,7 @@ TEST(DrawingImport, AFailingDatabaseKeepsItsContent)
     TestDatabase db({Sep6});
     ASSERT_TRUE(QDir(db.dir.path()).mkdir(QStringLiteral("Powerball.bak")));
     const QByteArray before = fileBytes(db.store.path());
-    const ImportResult result = ImportDrawings(db.store, {MdbFixture}, Today);
+    const ImportResult result = importDrawings(db.store, {MdbFixture}, Today);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains("Powerball.bak")) << result.error.toStdString();
     EXPECT_TRUE(result.summary().startsWith("Nothing was imported. ")) << result.summary().toStdString();
@@ -209,10 +209,10 @@ TEST(DrawingImport, AFailingDatabaseKeepsItsContent)
 
     // A database the history could no longer count is refused before anything is written.
     TestDatabase full;
-    ExecSql(full.store.path(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32760) "
+    execSql(full.store.path(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32760) "
                                "INSERT INTO GameData SELECT '1998-01-03', 1, 2, 3, 4, 5, 6 FROM n");
     const QByteArray fullBefore = fileBytes(full.store.path());
-    const ImportResult tooMany = ImportDrawings(full.store, {MdbFixture}, Today);
+    const ImportResult tooMany = importDrawings(full.store, {MdbFixture}, Today);
     EXPECT_FALSE(tooMany.ok);
     EXPECT_TRUE(tooMany.error.contains("32,767")) << tooMany.error.toStdString();
     EXPECT_EQ(fileBytes(full.store.path()), fullBefore);
@@ -221,8 +221,8 @@ TEST(DrawingImport, AFailingDatabaseKeepsItsContent)
 TEST(DrawingImport, AFileWithoutDrawingsChangesNothing)
 {
     TestDatabase missing({}, false);
-    const QString header = writeFile(missing, "empty.csv", WriteDrawingsCsv({}));
-    const ImportResult result = ImportDrawings(missing.store, {header}, Today);
+    const QString header = writeFile(missing, "empty.csv", writeDrawingsCsv({}));
+    const ImportResult result = importDrawings(missing.store, {header}, Today);
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.rowsRead, 0);
     EXPECT_FALSE(missing.store.exists());

@@ -34,14 +34,14 @@ TEST(EntryChecks, EachBoxPassesOnlyANumberInItsRange)
         {1, ".5", false}, {1, "+", false},  {1, ".", false},  {1, "1e1", false}, {1, "5 5", false},
     };
     for (const Case &c : cases) {
-        const EntryCheck check = CheckEntryBoxes(with(Good, c.box, QString::fromLatin1(c.text)));
+        const EntryCheck check = checkEntryBoxes(with(Good, c.box, QString::fromLatin1(c.text)));
         const std::string label = "Text" + std::to_string(c.box + 1) + " = \"" + c.text + "\"";
         if (c.passes) {
             EXPECT_TRUE(check.passed()) << label << ": " << check.message.toStdString();
         } else {
             EXPECT_EQ(check.problem, EntryCheck::Problem::Range) << label;
             EXPECT_EQ(check.box, c.box) << label;
-            EXPECT_EQ(check.message, BoxRangeMessage(c.box)) << label;
+            EXPECT_EQ(check.message, boxRangeMessage(c.box)) << label;
         }
     }
 }
@@ -57,14 +57,14 @@ TEST(EntryChecks, MessagesAreTheBoxesOwnAndTheFirstFailingBoxWins)
         "PowerBall: Only PowerBall Numbers from 1 - 42 are allowed!",
     };
     for (int box = 0; box < 6; ++box)
-        EXPECT_EQ(CheckEntryBoxes(with(Good, box, "?")).message, expected[box]) << box;
+        EXPECT_EQ(checkEntryBoxes(with(Good, box, "?")).message, expected[box]) << box;
 
     // Bad Text2 and Text6: only Text2 is reported.
-    const EntryCheck both = CheckEntryBoxes(with(with(Good, 1, "ab"), 5, "99"));
+    const EntryCheck both = checkEntryBoxes(with(with(Good, 1, "ab"), 5, "99"));
     EXPECT_EQ(both.box, 1);
     EXPECT_EQ(both.message, expected[1]);
     // The range checks come before the duplicate check.
-    EXPECT_EQ(CheckEntryBoxes(EntryTexts{"7", "7", "3", "4", "5", "43"}).box, 5);
+    EXPECT_EQ(checkEntryBoxes(EntryTexts{"7", "7", "3", "4", "5", "43"}).box, 5);
 }
 
 TEST(EntryChecks, DuplicatesAreFoundOnWholeNumbers)
@@ -81,7 +81,7 @@ TEST(EntryChecks, DuplicatesAreFoundOnWholeNumbers)
         {{"53", "52", "51", "50", "49", "42"}, false},
     };
     for (const Case &c : cases) {
-        const EntryCheck check = CheckEntryBoxes(c.texts);
+        const EntryCheck check = checkEntryBoxes(c.texts);
         EXPECT_EQ(check.problem, c.duplicate ? EntryCheck::Problem::Duplicate : EntryCheck::Problem::None)
             << c.texts[0].toStdString() << "," << c.texts[4].toStdString();
         if (c.duplicate) {
@@ -95,11 +95,11 @@ TEST(EntryChecks, StoredDrawingHoldsWholeNumbersAndConfirmationTheTexts)
 {
     const QDate sat(2003, 9, 6);
     const EntryTexts typed{"+5", "12.", " 23", "34", "045", "7"};
-    EXPECT_EQ(EntryDrawing(sat, typed), MakeDrawing(sat, {5, 12, 23, 34, 45}, 7));
-    EXPECT_EQ(EntryConfirmationText(typed, sat, QLocale(QLocale::English, QLocale::UnitedStates)),
+    EXPECT_EQ(entryDrawing(sat, typed), makeDrawing(sat, {5, 12, 23, 34, 45}, 7));
+    EXPECT_EQ(entryConfirmationText(typed, sat, QLocale(QLocale::English, QLocale::UnitedStates)),
               "The drawing of +5-12.- 23-34-045 PB-7  for 9/6/2003 has been added\r\r"
               "Would you like to enter another drawing result?");
-    EXPECT_EQ(EntryConfirmationText(Good, sat, QLocale::c()),
+    EXPECT_EQ(entryConfirmationText(Good, sat, QLocale::c()),
               "The drawing of 5-12-23-34-45 PB-7  for 9/6/2003 has been added\r\r"
               "Would you like to enter another drawing result?");
 }
@@ -120,20 +120,20 @@ TEST(EntryChecks, EveryTextThatPassesStoresAValidDrawing)
     int passedPower = 0;
     for (const QString &t : texts) {
         const EntryTexts asWhite{t, "50", "51", "52", "53", "1"};
-        const EntryCheck white = CheckEntryBoxes(asWhite);
+        const EntryCheck white = checkEntryBoxes(asWhite);
         if (white.problem != EntryCheck::Problem::Range) {
             ++passedWhite;
-            const int n = BoxWholeNumber(t);
+            const int n = boxWholeNumber(t);
             EXPECT_TRUE(n >= 1 && n <= 53) << '"' << t.toStdString() << '"';
             EXPECT_EQ(white.passed(), n < 50) << '"' << t.toStdString() << '"'; // 50 to 53 repeat another box
         }
         if (white.passed()) {
-            EXPECT_EQ(DrawingProblem(EntryDrawing(sat, asWhite), sat), "") << '"' << t.toStdString() << '"';
+            EXPECT_EQ(drawingProblem(entryDrawing(sat, asWhite), sat), "") << '"' << t.toStdString() << '"';
         }
         const EntryTexts asPower{"1", "2", "3", "4", "5", t};
-        if (CheckEntryBoxes(asPower).passed()) {
+        if (checkEntryBoxes(asPower).passed()) {
             ++passedPower;
-            EXPECT_EQ(DrawingProblem(EntryDrawing(sat, asPower), sat), "") << '"' << t.toStdString() << '"';
+            EXPECT_EQ(drawingProblem(entryDrawing(sat, asPower), sat), "") << '"' << t.toStdString() << '"';
         }
     }
     // "1".."9", "01".."09", "10".."53", " 1".." 9", "1 ".."9 ", "+1".."+9", "1.".."9."

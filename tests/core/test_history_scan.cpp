@@ -42,8 +42,8 @@ QSet<int> oneTo(int n)
 TEST(ScanHistory, TalliesRankingsAndDatesOfASmallDatabase)
 {
     TestDatabase db({
-        MakeDrawing(QDate(2003, 9, 10), {1, 2, 3, 4, 5}, 7), MakeDrawing(QDate(2003, 9, 6), {1, 10, 20, 30, 40}, 7),
-        MakeDrawing(QDate(2003, 9, 6), {53, 10, 21, 31, 41}, 42), // same date twice
+        makeDrawing(QDate(2003, 9, 10), {1, 2, 3, 4, 5}, 7), makeDrawing(QDate(2003, 9, 6), {1, 10, 20, 30, 40}, 7),
+        makeDrawing(QDate(2003, 9, 6), {53, 10, 21, 31, 41}, 42), // same date twice
     });
     AnalysisState state;
     RandomSource random(1);
@@ -58,7 +58,7 @@ TEST(ScanHistory, TalliesRankingsAndDatesOfASmallDatabase)
     EXPECT_EQ(state.WhiteTallies[10].Count, 2);
     EXPECT_EQ(state.WhiteTallies[10].LastDrawn, QDate(2003, 9, 6));
     EXPECT_EQ(state.WhiteTallies[52].Count, 0);
-    EXPECT_EQ(state.WhiteTallies[52].LastDrawn, ZeroDate());
+    EXPECT_EQ(state.WhiteTallies[52].LastDrawn, zeroDate());
     EXPECT_EQ(state.PowerTallies[7].Count, 2);
     EXPECT_EQ(state.PowerTallies[7].LastDrawn, QDate(2003, 9, 10));
     EXPECT_EQ(state.FirstGameDate, QDate(2003, 9, 6));
@@ -85,14 +85,14 @@ TEST(ScanHistory, EmptyTableAndLastGameDateNeverMovingBack)
     ASSERT_TRUE(ScanHistory(state, empty.store, Today, random).ok);
     EXPECT_EQ(state.HistoryGameCount, 0);
     EXPECT_EQ(state.FirstGameDate, Today);
-    EXPECT_EQ(state.LastGameDate, ZeroDate());
+    EXPECT_EQ(state.LastGameDate, zeroDate());
     EXPECT_EQ(numbersOf(state.WhiteByCount, 53), oneTo(53));
 
-    TestDatabase newer({MakeDrawing(QDate(2005, 8, 27), {1, 2, 3, 4, 5}, 1)});
+    TestDatabase newer({makeDrawing(QDate(2005, 8, 27), {1, 2, 3, 4, 5}, 1)});
     ASSERT_TRUE(ScanHistory(state, newer.store, Today, random).ok);
     EXPECT_EQ(state.LastGameDate, QDate(2005, 8, 27));
 
-    TestDatabase older({MakeDrawing(QDate(1999, 1, 2), {1, 2, 3, 4, 5}, 1)});
+    TestDatabase older({makeDrawing(QDate(1999, 1, 2), {1, 2, 3, 4, 5}, 1)});
     ASSERT_TRUE(ScanHistory(state, older.store, Today, random).ok);
     EXPECT_EQ(state.LastGameDate, QDate(2005, 8, 27));
     EXPECT_EQ(state.FirstGameDate, QDate(1999, 1, 2));
@@ -105,8 +105,8 @@ TEST(ScanHistory, EmptyTableAndLastGameDateNeverMovingBack)
 
 TEST(ScanHistory, RowsWithEmptyOrOutOfRangeValuesAreSkippedAndCounted)
 {
-    TestDatabase db({MakeDrawing(QDate(2003, 9, 6), {1, 2, 3, 4, 5}, 7)});
-    ExecSql(db.store.path(), "INSERT INTO GameData VALUES ('2003-09-10', 54, 2, 3, 4, 5, 1);"
+    TestDatabase db({makeDrawing(QDate(2003, 9, 6), {1, 2, 3, 4, 5}, 7)});
+    execSql(db.store.path(), "INSERT INTO GameData VALUES ('2003-09-10', 54, 2, 3, 4, 5, 1);"
                              "INSERT INTO GameData VALUES ('2003-09-13', 1, NULL, 3, 4, 5, 1);"
                              "INSERT INTO GameData VALUES ('not a date', 1, 2, 3, 4, 5, 1);"
                              "INSERT INTO GameData VALUES ('2003-09-17', 1, 2, 3, 4, 5, 43);");
@@ -122,14 +122,14 @@ TEST(ScanHistory, RowsWithEmptyOrOutOfRangeValuesAreSkippedAndCounted)
 
 TEST(ScanHistory, FailureLeavesTheStateAsItWas)
 {
-    TestDatabase db({MakeDrawing(QDate(2003, 9, 6), {1, 2, 3, 4, 5}, 7)});
+    TestDatabase db({makeDrawing(QDate(2003, 9, 6), {1, 2, 3, 4, 5}, 7)});
     AnalysisState state;
     RandomSource random(4);
     ASSERT_TRUE(ScanHistory(state, db.store, Today, random).ok);
     const auto whiteByCount = state.WhiteByCount;
 
     // More drawings than a 16-bit count can hold.
-    ExecSql(db.store.path(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32767) "
+    execSql(db.store.path(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32767) "
                              "INSERT INTO GameData SELECT '2003-09-10', 1, 2, 3, 4, 5, 1 FROM n;");
     ScanResult tooMany = ScanHistory(state, db.store, Today, random);
     EXPECT_FALSE(tooMany.ok);
@@ -197,7 +197,7 @@ TEST(RankByCount, SmallStretchesAndTies)
 
 TEST(SortByLastDrawn, ExchangeSortOrderIncludingTies)
 {
-    auto day = [](int n) { return ZeroDate().addDays(n); };
+    auto day = [](int n) { return zeroDate().addDays(n); };
     // Dates 3, 2, 3, 1 end as 1, 2, 3, 3 with the two rows dated 3 swapped.
     Table<DateRank, 4> rows{DateRank{}, DateRank{1, 0, day(3)}, DateRank{2, 0, day(2)}, DateRank{3, 0, day(3)},
                             DateRank{4, 0, day(1)}};
@@ -230,14 +230,14 @@ TEST(RandomInRange, StaysInBoundsAndReachesEveryValue)
 
 TEST(HistoryView, RowsTitlesAndTheTextsKeptForTheSummary)
 {
-    TestDatabase db({MakeDrawing(QDate(2003, 9, 6), {1, 2, 3, 4, 5}, 7),
-                     MakeDrawing(QDate(1996, 9, 4), {1, 2, 3, 4, 6}, 8),   // before the cut-off
-                     MakeDrawing(QDate(1996, 9, 6), {1, 2, 3, 4, 9}, 9)}); // the day after it
+    TestDatabase db({makeDrawing(QDate(2003, 9, 6), {1, 2, 3, 4, 5}, 7),
+                     makeDrawing(QDate(1996, 9, 4), {1, 2, 3, 4, 6}, 8),   // before the cut-off
+                     makeDrawing(QDate(1996, 9, 6), {1, 2, 3, 4, 9}, 9)}); // the day after it
     AnalysisState state;
     RandomSource random(8);
     ASSERT_TRUE(ScanHistory(state, db.store, Today, random).ok);
     const QLocale us(QLocale::English, QLocale::UnitedStates);
-    const RankingView view = BuildHistoryView(state, us);
+    const RankingView view = buildHistoryView(state, us);
 
     EXPECT_EQ(view.title, "Top Previous PowerBall Winners");
     EXPECT_EQ(view.listTitle, "Previous Winners by Most Picked");
@@ -264,6 +264,6 @@ TEST(HistoryView, RowsTitlesAndTheTextsKeptForTheSummary)
         EXPECT_EQ(state.WhiteLastDrawnText[i], view.whiteRows[53 - i].lastDate);
     for (int i = 1; i <= 42; ++i)
         EXPECT_EQ(state.PowerLastDrawnText[i], view.powerRows[42 - i].lastDate);
-    EXPECT_EQ(HistoryGamesCaption(state), "History Games: 3");
-    EXPECT_EQ(HistoryWindowCaption(state, us), "PowerBall - Results thru 9/6/2003");
+    EXPECT_EQ(historyGamesCaption(state), "History Games: 3");
+    EXPECT_EQ(historyWindowCaption(state, us), "PowerBall - Results thru 9/6/2003");
 }

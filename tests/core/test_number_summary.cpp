@@ -10,15 +10,15 @@ using namespace pbz::testing;
 
 namespace {
 
-const QLocale UsEnglish(QLocale::English, QLocale::UnitedStates);
+const QLocale usEnglish(QLocale::English, QLocale::UnitedStates);
 
 // A scanned history in which some numbers were never drawn and one was last drawn before
 // the "Never" cut-off (4 September 1996).
 struct ScannedHistory {
     TestDatabase db{{
-        MakeDrawing(QDate(1996, 9, 4), {1, 2, 3, 4, 5}, 1),
-        MakeDrawing(QDate(1996, 9, 7), {6, 7, 8, 9, 10}, 2),
-        MakeDrawing(QDate(2005, 8, 27), {1, 6, 20, 30, 53}, 42),
+        makeDrawing(QDate(1996, 9, 4), {1, 2, 3, 4, 5}, 1),
+        makeDrawing(QDate(1996, 9, 7), {6, 7, 8, 9, 10}, 2),
+        makeDrawing(QDate(2005, 8, 27), {1, 6, 20, 30, 53}, 42),
     }};
     AnalysisState state;
     RandomSource random{7};
@@ -27,7 +27,7 @@ struct ScannedHistory {
     {
         const ScanResult result = ScanHistory(state, db.store, QDate(2005, 9, 1), random);
         EXPECT_TRUE(result.ok) << result.error.toStdString();
-        BuildHistoryView(state, UsEnglish);
+        buildHistoryView(state, usEnglish);
     }
 };
 
@@ -48,7 +48,7 @@ Row rowOf(const SummaryLine &line)
 TEST(NumberSummary, HeadingsUnderlinesAndRowsStandAtTheirColumns)
 {
     ScannedHistory h;
-    const NumberSummary summary = BuildNumberSummary(h.state);
+    const NumberSummary summary = buildNumberSummary(h.state);
     ASSERT_EQ(summary.sections.size(), 2);
 
     struct Expected {
@@ -82,21 +82,21 @@ TEST(NumberSummary, HeadingsUnderlinesAndRowsStandAtTheirColumns)
     const QVector<SummaryLine> &white = summary.sections[0].lines;
     for (int i = 5; i < white.size(); ++i) {
         const Row row = rowOf(white[i]);
-        const QString text = SummaryLineText(white[i]);
+        const QString text = summaryLineText(white[i]);
         EXPECT_EQ(text.mid(0, 1), " ");
         EXPECT_EQ(text.mid(1).section(' ', 0, 0), QString::number(row.number)) << text.toStdString();
         EXPECT_EQ(text.mid(24, 1), " ");
         EXPECT_EQ(text.mid(25).section(' ', 0, 0), QString::number(row.count)) << text.toStdString();
         EXPECT_EQ(text.mid(44), row.date) << text.toStdString();
     }
-    EXPECT_EQ(SummaryLineText(white[2]).indexOf("Times Picked"), 19);
-    EXPECT_EQ(SummaryLineText(white[2]).indexOf("Last Date Picked"), 39);
+    EXPECT_EQ(summaryLineText(white[2]).indexOf("Times Picked"), 19);
+    EXPECT_EQ(summaryLineText(white[2]).indexOf("Last Date Picked"), 39);
 }
 
 TEST(NumberSummary, RowsGoLeastDrawnFirstWithTheHistoryTexts)
 {
     ScannedHistory h;
-    const NumberSummary summary = BuildNumberSummary(h.state);
+    const NumberSummary summary = buildNumberSummary(h.state);
     QVector<Row> white, power;
     for (int i = 5; i < summary.sections[0].lines.size(); ++i)
         white << rowOf(summary.sections[0].lines[i]);
@@ -146,7 +146,7 @@ TEST(NumberSummary, RowsGoLeastDrawnFirstWithTheHistoryTexts)
 TEST(NumberSummary, ASimulationChangesNothingPrinted)
 {
     ScannedHistory h;
-    const NumberSummary before = BuildNumberSummary(h.state);
+    const NumberSummary before = buildNumberSummary(h.state);
     for (int i = 1; i <= WhiteBallCount; ++i) {
         h.state.SimWhiteCounts[i] = 1000 + i;
         h.state.SimWhiteByCount[i] = {static_cast<qint16>(WhiteBallCount + 1 - i), 1000 + i};
@@ -156,7 +156,7 @@ TEST(NumberSummary, ASimulationChangesNothingPrinted)
         h.state.SimPowerByCount[i] = {static_cast<qint16>(PowerBallCount + 1 - i), 500 + i};
     }
     h.state.SimGameCount = 54321;
-    const NumberSummary after = BuildNumberSummary(h.state);
+    const NumberSummary after = buildNumberSummary(h.state);
     ASSERT_EQ(after.sections.size(), before.sections.size());
     for (int s = 0; s < before.sections.size(); ++s)
         EXPECT_EQ(after.sections[s].lines, before.sections[s].lines);
@@ -167,14 +167,14 @@ TEST(NumberSummary, IntegersCarryOneBlankEachSide)
     const std::pair<qint64, const char *> cases[] = {
         {0, " 0 "}, {7, " 7 "}, {53, " 53 "}, {32767, " 32767 "}, {-5, "-5 "}};
     for (const auto &[value, text] : cases)
-        EXPECT_EQ(PrintedInteger(value), text) << value;
+        EXPECT_EQ(printedInteger(value), text) << value;
 }
 
 TEST(NumberSummary, LineTextAndPages)
 {
-    EXPECT_EQ(SummaryLineText({}), "");
-    EXPECT_EQ(SummaryLineText({{3, "x"}}), "  x");
-    EXPECT_EQ(SummaryLineText({{1, "abc"}, {2, "d"}}), "abc d"); // an overlapping item keeps a blank
+    EXPECT_EQ(summaryLineText({}), "");
+    EXPECT_EQ(summaryLineText({{3, "x"}}), "  x");
+    EXPECT_EQ(summaryLineText({{1, "abc"}, {2, "d"}}), "abc d"); // an overlapping item keeps a blank
 
     SummarySection section;
     for (int i = 0; i < 58; ++i)
@@ -185,7 +185,7 @@ TEST(NumberSummary, LineTextAndPages)
     };
     const Case cases[] = {{100, {58}}, {58, {58}}, {25, {25, 25, 8}}, {57, {57, 1}}, {0, QVector<int>(58, 1)}};
     for (const Case &c : cases) {
-        const auto pages = PaginateSection(section, c.perPage);
+        const auto pages = paginateSection(section, c.perPage);
         QVector<int> sizes;
         for (const auto &page : pages)
             sizes << page.size();

@@ -10,16 +10,16 @@ using namespace pbz::testing;
 TEST(OverdueView, ListsFromTheLongestNotDrawnWithNeverOnlyForPowerballs)
 {
     TestDatabase db({
-        MakeDrawing(QDate(1996, 1, 3), {1, 2, 3, 4, 5}, 1), // before the "Never" cut-off
-        MakeDrawing(QDate(2003, 9, 6), {1, 10, 20, 30, 40}, 7),
-        MakeDrawing(QDate(2003, 9, 10), {2, 11, 21, 31, 41}, 8),
+        makeDrawing(QDate(1996, 1, 3), {1, 2, 3, 4, 5}, 1), // before the "Never" cut-off
+        makeDrawing(QDate(2003, 9, 6), {1, 10, 20, 30, 40}, 7),
+        makeDrawing(QDate(2003, 9, 10), {2, 11, 21, 31, 41}, 8),
     });
     AnalysisState state;
     RandomSource random(3);
     ASSERT_TRUE(ScanHistory(state, db.store, QDate(2005, 9, 1), random).ok);
     const QLocale us(QLocale::English, QLocale::UnitedStates);
 
-    const RankingView view = BuildOverdueView(state, us);
+    const RankingView view = buildOverdueView(state, us);
     EXPECT_EQ(view.title, "Numbers and PB Most Overdue");
     EXPECT_EQ(view.listTitle, "Overdue Numbers History");
     ASSERT_EQ(view.whiteRows.size(), 53);
@@ -33,7 +33,7 @@ TEST(OverdueView, ListsFromTheLongestNotDrawnWithNeverOnlyForPowerballs)
         const RankingRow &row = view.whiteRows[i];
         const NumberTally &tally = state.WhiteTallies[row.number.toInt()];
         EXPECT_EQ(row.won, QString::number(tally.Count));
-        EXPECT_EQ(row.lastDate, ShortDateText(tally.LastDrawn, us));
+        EXPECT_EQ(row.lastDate, shortDateText(tally.LastDrawn, us));
         EXPECT_EQ(row.number.toInt(), state.WhiteByDate[i + 1].Number);
         whites.insert(row.number);
     }

@@ -11,7 +11,7 @@ namespace {
 
 // Rankings as a completed scan leaves them: each a permutation of its numbers.
 // WhiteByCount row i holds number i, so a number's count row is the number itself.
-AnalysisState RankedState()
+AnalysisState rankedState()
 {
     AnalysisState s;
     for (int i = 1; i <= WhiteBallCount; ++i) {
@@ -49,7 +49,7 @@ TEST(QuickPick, FiveDistinctWhitesInTheOrderDrawnAndAnIndependentPowerball)
     int unsorted = 0, powerEqualsWhite = 0;
     for (quint64 seed = 0; seed < 3000; ++seed) {
         RandomSource random(seed), replay(seed);
-        const QuickPickDraw pick = DrawQuickPick(random);
+        const QuickPickDraw pick = drawQuickPick(random);
 
         // Replay: whites floor(r * 53) + 1, a repeat drawn again, then the Powerball.
         std::array<qint16, 5> whites{};
@@ -76,7 +76,7 @@ TEST(QuickPick, FiveDistinctWhitesInTheOrderDrawnAndAnIndependentPowerball)
 
 TEST(SuperPickPools, FixedSlotsFromTheRankingsAndRandomOnesFromTheirRows)
 {
-    const AnalysisState state = RankedState();
+    const AnalysisState state = rankedState();
     QSet<int> middleRows, randomWhites, powerRows;
     for (quint64 seed = 0; seed < 2000; ++seed) {
         RandomSource random(seed), replay(seed);
@@ -112,7 +112,7 @@ TEST(SuperPickChooser, WhitesAreDistinctWhenThePoolRepeatsNumbers)
 {
     // The six longest not drawn are the six most drawn: slots 1 to 12 hold six numbers,
     // each twice.
-    AnalysisState state = RankedState();
+    AnalysisState state = rankedState();
     for (int k = 1; k <= 6; ++k)
         state.WhiteByDate[k].Number = state.WhiteByCount[54 - k].Number;
     QSet<int> slotsSeen, powerSlotsSeen;
@@ -141,7 +141,7 @@ TEST(SuperPickChooser, ANumberInTwoSlotsIsChosenAboutTwiceAsOften)
 {
     // Number 53 is both the most drawn and the longest not drawn (slots 1 and 2); the
     // other ten fixed slots hold ten different numbers, none from rows 18 to 33.
-    AnalysisState state = RankedState();
+    AnalysisState state = rankedState();
     state.WhiteByDate[1].Number = 53;
     for (int k = 2; k <= 6; ++k)
         state.WhiteByDate[k].Number = qint16(k - 1);

@@ -13,7 +13,7 @@ namespace {
 
 // The drawing written out plainly: each white ball compared with the earlier ones and
 // drawn again on a match, then the Powerball.
-SimDrawing ReferenceDrawing(RandomSource &random)
+SimDrawing referenceDrawing(RandomSource &random)
 {
     SimDrawing d;
     for (int j = 0; j < 5; ++j) {
@@ -29,7 +29,7 @@ SimDrawing ReferenceDrawing(RandomSource &random)
     return d;
 }
 
-template <class Table> qint64 Sum(const Table &t)
+template <class Table> qint64 sumOf(const Table &t)
 {
     qint64 sum = 0;
     for (std::size_t i = 1; i < t.size(); ++i)
@@ -47,7 +47,7 @@ TEST(SimulateDrawing, DrawsLikeThePlainAlgorithmAndCountsEveryBall)
     AnalysisState expected;
     for (int n = 0; n < 50'000; ++n) {
         const SimDrawing d = SimulateDrawing(state, random);
-        const SimDrawing r = ReferenceDrawing(reference);
+        const SimDrawing r = referenceDrawing(reference);
         ASSERT_EQ(d.whites, r.whites) << "drawing " << n;
         ASSERT_EQ(d.power, r.power) << "drawing " << n;
 
@@ -75,7 +75,7 @@ TEST(SimulateDrawing, DrawsLikeThePlainAlgorithmAndCountsEveryBall)
         EXPECT_GT(state.SimPowerCounts[p], 0) << p;
 }
 
-TEST(SimulateDrawings, BlocksGoOnFromTheCountsAndTheGenerator)
+TEST(simulateDrawings, BlocksGoOnFromTheCountsAndTheGenerator)
 {
     // Blocks of the run, one after another, against single drawings from the same seed:
     // same counts, and the generator is where single drawings leave it.
@@ -84,23 +84,23 @@ TEST(SimulateDrawings, BlocksGoOnFromTheCountsAndTheGenerator)
     AnalysisState state;
     AnalysisState expected;
     for (qint64 until : {1'000, 2'000, 2'001, 2'500, 3'000, 13'000}) {
-        SimulateDrawings(state, random, until);
+        simulateDrawings(state, random, until);
         while (expected.SimGameCount < until)
             SimulateDrawing(expected, reference);
         ASSERT_EQ(state.SimGameCount, until);
-        EXPECT_EQ(Sum(state.SimWhiteCounts), 5 * state.SimGameCount);
-        EXPECT_EQ(Sum(state.SimPowerCounts), state.SimGameCount);
+        EXPECT_EQ(sumOf(state.SimWhiteCounts), 5 * state.SimGameCount);
+        EXPECT_EQ(sumOf(state.SimPowerCounts), state.SimGameCount);
         EXPECT_EQ(state.SimWhiteCounts, expected.SimWhiteCounts);
         EXPECT_EQ(state.SimPowerCounts, expected.SimPowerCounts);
     }
     EXPECT_EQ(random.next(), reference.next());
 
     // A block always makes at least one drawing.
-    SimulateDrawings(state, random, 0);
+    simulateDrawings(state, random, 0);
     EXPECT_EQ(state.SimGameCount, 13'001);
 }
 
-TEST(SimulateDrawings, BlocksEndAtEachThousandAndAtTheLimit)
+TEST(simulateDrawings, BlocksEndAtEachThousandAndAtTheLimit)
 {
     struct Case {
         qint64 count, limit, stop;
@@ -117,7 +117,7 @@ TEST(SimulateDrawings, BlocksEndAtEachThousandAndAtTheLimit)
         {3'000, 3'000, 3'001}, // at or past the limit: still one drawing
     };
     for (const Case &c : cases)
-        EXPECT_EQ(NextSimulationStop(c.count, c.limit), c.stop) << c.count << " / " << c.limit;
+        EXPECT_EQ(nextSimulationStop(c.count, c.limit), c.stop) << c.count << " / " << c.limit;
     EXPECT_EQ(SimGameLimit, 2'100'000'001);
     EXPECT_LT(SimGameLimit, qint64{std::numeric_limits<qint32>::max()});
 }
@@ -131,7 +131,7 @@ TEST(SimProgressCaption, IsTheGroupedCountOfEveryLocale)
     for (const QLocale &locale : locales) {
         const SimProgressCaption caption(locale);
         for (qint64 count : counts)
-            EXPECT_EQ(caption(count), QStringLiteral("Simulations: ") + GroupedCount(count, locale))
+            EXPECT_EQ(caption(count), QStringLiteral("Simulations: ") + groupedCount(count, locale))
                 << locale.name().toStdString() << " " << count;
     }
     EXPECT_EQ(SimProgressCaption(QLocale(QLocale::English, QLocale::UnitedStates))(SimGameLimit),
@@ -163,7 +163,7 @@ TEST(SimResultsView, RanksTheCountsAndShowsTheHistoryDates)
     const AnalysisState before = state;
 
     RandomSource random(3);
-    const RankingView view = BuildSimResultsView(state, random, us);
+    const RankingView view = buildSimResultsView(state, random, us);
 
     EXPECT_EQ(view.title, "Top Numbers from Simulated Games");
     EXPECT_EQ(view.listTitle, "Numbers sorted by most picked");
@@ -196,7 +196,7 @@ TEST(SimResultsView, EqualCountsStillGiveEveryNumberOneRow)
 {
     AnalysisState state; // a run with no drawings yet: every count is 0
     RandomSource random(9);
-    const RankingView view = BuildSimResultsView(state, random, QLocale::c());
+    const RankingView view = buildSimResultsView(state, random, QLocale::c());
     QSet<QString> whites, powers;
     for (const RankingRow &row : view.whiteRows) {
         EXPECT_EQ(row.won, "0");

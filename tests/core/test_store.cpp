@@ -28,8 +28,8 @@ int rowCount(const DrawingStore &store)
     return n;
 }
 
-const Drawing Sep6 = MakeDrawing(QDate(2003, 9, 6), {5, 12, 23, 34, 45}, 7);
-const Drawing Sep10 = MakeDrawing(QDate(2003, 9, 10), {1, 2, 3, 4, 5}, 42);
+const Drawing Sep6 = makeDrawing(QDate(2003, 9, 6), {5, 12, 23, 34, 45}, 7);
+const Drawing Sep10 = makeDrawing(QDate(2003, 9, 10), {1, 2, 3, 4, 5}, 42);
 
 } // namespace
 
@@ -42,7 +42,7 @@ TEST(DrawingStore, EmptyTableVisitsNothingAndFindsNothing)
 
 TEST(DrawingStore, LookupsReturnTheFirstOfTwoRowsOnOneDate)
 {
-    const Drawing second = MakeDrawing(Sep6.gameDate, {9, 8, 7, 6, 5}, 4);
+    const Drawing second = makeDrawing(Sep6.gameDate, {9, 8, 7, 6, 5}, 4);
     TestDatabase db({Sep10, Sep6, second});
     const LookupResult found = db.store.FindDrawingOnDate(Sep6.gameDate);
     ASSERT_TRUE(found.found());
@@ -75,7 +75,7 @@ TEST(DrawingStore, AppendKeepsTheDatabaseBeforeItAsBackup)
 
     // The next append replaces the backup with the database holding both.
     const QByteArray afterFirst = fileBytes(db.store.path());
-    ASSERT_TRUE(db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error));
+    ASSERT_TRUE(db.store.AppendDrawing(makeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error));
     EXPECT_EQ(fileBytes(db.store.backupPath()), afterFirst);
 }
 
@@ -119,7 +119,7 @@ TEST(DrawingStore, DamagedFilesAreReportedAndLeftAlone)
 
 // Runs `append` with the folder's write permission taken away. Root ignores folder
 // modes, so as root the append runs in a child process as the user nobody.
-bool AppendWithoutFolderWrites(const QString &folder, const std::function<bool(QString *)> &append, QString *error)
+bool appendWithoutFolderWrites(const QString &folder, const std::function<bool(QString *)> &append, QString *error)
 {
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
@@ -169,10 +169,10 @@ TEST(DrawingStore, FailedBackupAppendsNothingAndKeepsThePreviousBackup)
                                                QFileDevice::WriteOther);
 
     QString error;
-    const bool appended = AppendWithoutFolderWrites(
+    const bool appended = appendWithoutFolderWrites(
         db.dir.path(),
         [&](QString *e) {
-            return db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), e);
+            return db.store.AppendDrawing(makeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), e);
         },
         &error);
 
@@ -209,7 +209,7 @@ TEST(DrawingStore, ReadOnlyDatabaseAppendsNothingAndKeepsTheBackup)
     }
     const QByteArray before = fileBytes(db.store.path());
     QString error;
-    EXPECT_FALSE(db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error));
+    EXPECT_FALSE(db.store.AppendDrawing(makeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error));
     EXPECT_TRUE(error.contains("read-only")) << error.toStdString();
     EXPECT_EQ(fileBytes(db.store.path()), before);
     EXPECT_EQ(fileBytes(db.store.backupPath()), previousBackup);
@@ -225,7 +225,7 @@ TEST(DrawingStore, LockedDatabaseAppendsNothingAndKeepsTheBackup)
     SQLite::Database other(QFile::encodeName(db.store.path()).toStdString(), SQLite::OPEN_READWRITE);
     other.exec("BEGIN EXCLUSIVE");
     QString error;
-    EXPECT_FALSE(db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error));
+    EXPECT_FALSE(db.store.AppendDrawing(makeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error));
     other.exec("ROLLBACK");
 
     EXPECT_TRUE(error.contains("locked")) << error.toStdString();
@@ -243,7 +243,7 @@ TEST(DrawingStore, BackupOfAWriteAheadLogDatabaseHoldsEveryCommittedRow)
     other.exec("INSERT INTO GameData VALUES ('2003-09-10', 1, 2, 3, 4, 5, 42)");
 
     QString error;
-    ASSERT_TRUE(db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error))
+    ASSERT_TRUE(db.store.AppendDrawing(makeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error))
         << error.toStdString();
     EXPECT_EQ(rowCount(DrawingStore(db.store.backupPath())), 2);
     EXPECT_EQ(rowCount(db.store), 3);
@@ -260,22 +260,22 @@ TEST(DrawingStore, FetchReadsTheLocalesOwnDigits)
 
 TEST(DrawingStore, BundledHistoryIsTheRealDrawings)
 {
-    const QVector<Drawing> history = BundledHistory();
+    const QVector<Drawing> history = bundledHistory();
     ASSERT_EQ(history.size(), 817);
-    EXPECT_EQ(history.front(), MakeDrawing(QDate(1997, 11, 1), {37, 28, 33, 22, 25}, 20));
+    EXPECT_EQ(history.front(), makeDrawing(QDate(1997, 11, 1), {37, 28, 33, 22, 25}, 20));
     EXPECT_EQ(history.back().gameDate, QDate(2005, 8, 27));
 
     TestDatabase db(history);
     EXPECT_EQ(rowCount(db.store), 817);
     QVector<Drawing> read;
-    ASSERT_TRUE(db.store.ReadAll(&read, nullptr));
+    ASSERT_TRUE(db.store.readAll(&read, nullptr));
     EXPECT_EQ(read, history);
 }
 
 TEST(DrawingStore, CreatingBesideAnOldBackupKeepsThatBackup)
 {
     TestDatabase db({Sep6, Sep10});
-    ASSERT_TRUE(db.store.AppendDrawing(MakeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), nullptr));
+    ASSERT_TRUE(db.store.AppendDrawing(makeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), nullptr));
     const QByteArray oldBackup = fileBytes(db.store.backupPath());
     QFile::remove(db.store.path()); // the database is lost; its backup is the user's history
 
@@ -291,11 +291,11 @@ TEST(DrawingStore, CreatingBesideAnOldBackupKeepsThatBackup)
 TEST(DrawingStore, ReadAllCountsTheRowsItLeavesOut)
 {
     TestDatabase db({Sep10, Sep6});
-    ExecSql(db.store.path(), "INSERT INTO GameData VALUES ('2003-09-13', 1, NULL, 3, 4, 5, 1);"
+    execSql(db.store.path(), "INSERT INTO GameData VALUES ('2003-09-13', 1, NULL, 3, 4, 5, 1);"
                              "INSERT INTO GameData VALUES ('not a date', 1, 2, 3, 4, 5, 1);");
     QVector<Drawing> read;
     int unreadable = -1;
-    ASSERT_TRUE(db.store.ReadAll(&read, nullptr, &unreadable));
+    ASSERT_TRUE(db.store.readAll(&read, nullptr, &unreadable));
     EXPECT_EQ(read, (QVector<Drawing>{Sep6, Sep10})); // oldest first
     EXPECT_EQ(unreadable, 2);
 }

@@ -5,7 +5,7 @@
 
 namespace pbz::testing {
 
-void ExecSql(const QString &dbPath, const QString &sql)
+void execSql(const QString &dbPath, const QString &sql)
 {
     SQLite::Database db(QFile::encodeName(dbPath).toStdString(), SQLite::OPEN_READWRITE);
     db.exec(sql.toStdString());

@@ -10,7 +10,7 @@
 namespace pbz::testing {
 
 // Shorthand for a drawing in tests: Drawing(d(2003, 9, 6), {5, 12, 23, 34, 45}, 7).
-inline Drawing MakeDrawing(const QDate &date, std::array<int, 5> whites, int power)
+inline Drawing makeDrawing(const QDate &date, std::array<int, 5> whites, int power)
 {
     Drawing d;
     d.gameDate = date;
@@ -34,6 +34,6 @@ struct TestDatabase {
 };
 
 // Runs raw SQL on a database file (to plant rows the program itself would never write).
-void ExecSql(const QString &dbPath, const QString &sql);
+void execSql(const QString &dbPath, const QString &sql);
 
 } // namespace pbz::testing

@@ -21,7 +21,7 @@ namespace pbz::testing {
 // to the date's month, then the day's cell is clicked. A day number can appear twice
 // in the grid (a day of the month before or after); early days are taken from the top
 // of the grid and late days from the bottom, which is always the month itself.
-inline void ClickDay(QCalendarWidget *calendar, const QDate &date)
+inline void clickDay(QCalendarWidget *calendar, const QDate &date)
 {
     calendar->setCurrentPage(date.year(), date.month());
     auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
@@ -41,14 +41,14 @@ inline void ClickDay(QCalendarWidget *calendar, const QDate &date)
     ASSERT_EQ(calendar->selectedDate(), date);
 }
 
-inline QByteArray FileBytes(const QString &path)
+inline QByteArray fileContents(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Lets windows closed with WA_DeleteOnClose go away.
-inline void DeleteClosedWindows()
+inline void deleteClosedWindows()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -58,7 +58,7 @@ struct EntryFixture : MainWindowFixture {
     void TearDown() override
     {
         MainWindowFixture::TearDown();
-        DeleteClosedWindows();
+        deleteClosedWindows();
     }
     int rowCount() const
     {

@@ -12,7 +12,7 @@
 namespace pbz::testing {
 
 // The object names of the main window's command buttons that are enabled, in layout order.
-inline QStringList EnabledCommands(const PBForm &form)
+inline QStringList enabledCommandNames(const PBForm &form)
 {
     QStringList out;
     for (QPushButton *b : {form.Command1, form.Quit, form.Continue, form.QuickPick, form.SuperPick, form.History,
@@ -26,7 +26,7 @@ inline QStringList EnabledCommands(const PBForm &form)
 // 1 September 2005.
 struct MainWindowFixture : ::testing::Test {
     FakeServices fakes;
-    TestDatabase db{BundledHistory()};
+    TestDatabase db{bundledHistory()};
     std::unique_ptr<PBForm> form;
 
     void SetUp() override

@@ -56,7 +56,7 @@ QVector<frmTrelb_About *> visibleAboutBoxes()
 
 // Puts the help page beside the test program, as the build puts it beside the program.
 // It stays there: tests running in parallel may rely on it.
-QString HelpPageBesideProgram()
+QString helpPageBesideProgram()
 {
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("pbhelp.htm");
     if (!QFile::exists(path))
@@ -125,7 +125,7 @@ TEST_F(LinksFixture, ClosingTheMainWindowClosesTheAboutBox)
 
 TEST_F(LinksFixture, F1OpensTheHelpPageBesideTheProgramFromAnotherWorkingFolder)
 {
-    ASSERT_TRUE(QFile::exists(HelpPageBesideProgram()));
+    ASSERT_TRUE(QFile::exists(helpPageBesideProgram()));
     QTemporaryDir elsewhere;
     const QString oldCwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
@@ -153,12 +153,12 @@ TEST_F(LinksFixture, BothBannerPicturesOpenTheHomePage)
 
 TEST_F(LinksFixture, HelpAndHomePageFailuresNameTheAddress)
 {
-    HelpPageBesideProgram();
+    helpPageBesideProgram();
     fakes.browser.succeed = false;
     form->mnuHPB->trigger();
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_EQ(fakes.messages.shown[0].text,
-              "No web browser could be started to open " + QDir::toNativeSeparators(HelpPageUrl().toLocalFile()));
+              "No web browser could be started to open " + QDir::toNativeSeparators(helpPageUrl().toLocalFile()));
 
     QTest::mouseClick(form->Image1, Qt::LeftButton);
     ASSERT_EQ(fakes.messages.shown.size(), 2);
@@ -171,7 +171,7 @@ TEST(WebLinks, MissingHelpPageIsNamedAndNoBrowserOpens)
     QTemporaryDir dir;
     const QString path = dir.filePath("pbhelp.htm");
     FakeServices fakes;
-    OpenHelpPage(fakes.services(), nullptr, QUrl::fromLocalFile(path));
+    openHelpPage(fakes.services(), nullptr, QUrl::fromLocalFile(path));
     EXPECT_TRUE(fakes.browser.opened.isEmpty());
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_EQ(fakes.messages.shown[0].text, "The help page \"" + QDir::toNativeSeparators(path) + "\" was not found.");
@@ -190,7 +190,7 @@ TEST(WebLinks, BannersOpenTheHomePageThroughTheDesktop)
     QWidget window;
     auto *banner = new ClickableImage(&window);
     banner->resize(120, 26);
-    ConnectHomePageBanner(banner, services, &window);
+    connectHomePageBanner(banner, services, &window);
     window.show();
     QTest::mouseClick(banner, Qt::LeftButton);
     QDesktopServices::unsetUrlHandler("https");

@@ -53,7 +53,7 @@ QJsonObject ballRow(int number, int count, const QDate &lastDrawn)
 {
     return QJsonObject{{"number", number},
                        {"count", count},
-                       {"lastDrawn", lastDrawn > ZeroDate() ? QJsonValue(lastDrawn.toString(Qt::ISODate))
+                       {"lastDrawn", lastDrawn > zeroDate() ? QJsonValue(lastDrawn.toString(Qt::ISODate))
                                                             : QJsonValue(QJsonValue::Null)}};
 }
 
@@ -86,7 +86,7 @@ TEST(CommandLine, BadArgumentsExitWithStatus2AndOneLine)
 
 TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure)
 {
-    TestDatabase db(BundledHistory());
+    TestDatabase db(bundledHistory());
     for (const char *command : {"export", "stats"}) {
         const ProgramRun run = runProgram({QString::fromLatin1(command)}, db.dir.path(), QStringLiteral("/dev/full"));
         EXPECT_EQ(run.status, 1) << command;
@@ -108,7 +108,7 @@ TEST(CommandLine, HelpAndVersion)
 
 TEST(CommandLine, StatsJsonAgreesWithTheScan)
 {
-    TestDatabase db(ReadDrawingsCsv([] {
+    TestDatabase db(readDrawingsCsv([] {
                         QFile f(MdbFixture);
                         f.open(QIODevice::ReadOnly);
                         return f.readAll();
@@ -181,8 +181,8 @@ TEST(CommandLine, ImportAndExportThroughTheProgram)
     const ProgramRun exported = runProgram({"export"}, folder.dir.path());
     ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
     QVector<Drawing> drawings;
-    ASSERT_TRUE(folder.store.ReadAll(&drawings, nullptr));
-    EXPECT_EQ(exported.out, WriteDrawingsCsv(drawings));
+    ASSERT_TRUE(folder.store.readAll(&drawings, nullptr));
+    EXPECT_EQ(exported.out, writeDrawingsCsv(drawings));
     EXPECT_TRUE(exported.err.isEmpty());
 
     const ProgramRun toFile = runProgram({"export", "copy.csv"}, folder.dir.path());
@@ -205,7 +205,7 @@ TEST(CommandLine, ImportAndExportThroughTheProgram)
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.contains("bad.csv, line 3: white ball 5 is 0, not a number from 1 to 53"))
         << refused.err.toStdString();
-    ASSERT_TRUE(folder.store.ReadAll(&drawings, nullptr));
+    ASSERT_TRUE(folder.store.readAll(&drawings, nullptr));
     EXPECT_EQ(drawings.size(), 21);
 
     // Importing the program's own export again skips every drawing and succeeds.

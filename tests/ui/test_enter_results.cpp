@@ -64,7 +64,7 @@ TEST_F(EnterResultsTest, OpensOnTodayAndShowingItAgainKeepsItsContents)
     EXPECT_EQ(dialog->Image1->toolTip(), "Click here to visit the Powerball home page");
     EXPECT_TRUE(LoadedWindows::inLoadOrder().contains(dialog));
 
-    ClickDay(dialog->MonthView1, Wednesday);
+    clickDay(dialog->MonthView1, Wednesday);
     dialog->Text3->setText("12");
     QTest::mouseClick(form->EnterResults, Qt::LeftButton);
     EXPECT_EQ(form->enterResultsWindow(), dialog);
@@ -73,7 +73,7 @@ TEST_F(EnterResultsTest, OpensOnTodayAndShowingItAgainKeepsItsContents)
 
     // Cancel unloads it; opening it again starts afresh.
     QTest::mouseClick(dialog->quitform, Qt::LeftButton);
-    DeleteClosedWindows();
+    deleteClosedWindows();
     EXPECT_EQ(form->enterResultsWindow(), nullptr);
     QTest::mouseClick(form->EnterResults, Qt::LeftButton);
     ASSERT_NE(form->enterResultsWindow(), nullptr);
@@ -107,7 +107,7 @@ TEST_F(EnterResultsTest, DateClicksAreCheckedAgainstToday)
         dialog->Text1->setText("5");
         const QString label6 = dialog->Label6->text();
         const bool enabled = dialog->UpdateDB->isEnabled();
-        ClickDay(dialog->MonthView1, c.date);
+        clickDay(dialog->MonthView1, c.date);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(fakes.messages.shown.isEmpty()) << label;
             EXPECT_EQ(dialog->Label6->text(), c.date.toString("M/d/yyyy")) << label;
@@ -128,15 +128,15 @@ TEST_F(EnterResultsTest, DateClicksAreCheckedAgainstToday)
     // Today is accepted when it is a drawing day.
     fakes.clock.todayValue = Wednesday;
     fakes.messages.shown.clear();
-    ClickDay(dialog->MonthView1, QDate(2005, 8, 27));
-    ClickDay(dialog->MonthView1, Wednesday);
+    clickDay(dialog->MonthView1, QDate(2005, 8, 27));
+    clickDay(dialog->MonthView1, Wednesday);
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
     EXPECT_EQ(dialog->Label6->text(), WednesdayText);
 }
 
 TEST_F(EnterResultsTest, BoxesAreCheckedInOrderAndTheFailingBoxGetsTheFocus)
 {
-    ClickDay(dialog->MonthView1, Wednesday);
+    clickDay(dialog->MonthView1, Wednesday);
 
     // Bad Text2 and Text6: only the Text2 message; Text2 is emptied, Text6 keeps its text.
     type({"5", "ab", "23", "34", "45", "99"});
@@ -183,7 +183,7 @@ TEST_F(EnterResultsTest, EnterMovesThroughTheBoxesAndOnToEnterResultsOnceADateIs
     EXPECT_EQ(dialog->focusWidget(), dialog->Text6);
     EXPECT_EQ(dialog->Text6->text(), "7");
 
-    ClickDay(dialog->MonthView1, Wednesday);
+    clickDay(dialog->MonthView1, Wednesday);
     ASSERT_EQ(dialog->focusWidget(), dialog->Text1);
     for (const char *number : {"5", "12", "23", "34", "45", "7"}) {
         QWidget *box = dialog->focusWidget();
@@ -202,16 +202,16 @@ TEST_F(EnterResultsTest, EnterMovesThroughTheBoxesAndOnToEnterResultsOnceADateIs
     EXPECT_TRUE(fakes.messages.shown[0].question);
     EXPECT_EQ(rowCount(), 818);
     EXPECT_FALSE(dialog->isVisible());
-    DeleteClosedWindows();
+    deleteClosedWindows();
     EXPECT_EQ(form->enterResultsWindow(), nullptr);
 }
 
 TEST_F(EnterResultsTest, AppendStoresWholeNumbersOnTheAcceptedDateAndYesResetsTheBoxes)
 {
-    const QByteArray before = FileBytes(db.store.path());
-    ClickDay(dialog->MonthView1, Wednesday);
+    const QByteArray before = fileContents(db.store.path());
+    clickDay(dialog->MonthView1, Wednesday);
     // A refused click afterwards leaves the accepted date in Label6: the row takes it.
-    ClickDay(dialog->MonthView1, QDate(2005, 8, 28));
+    clickDay(dialog->MonthView1, QDate(2005, 8, 28));
     fakes.messages.shown.clear();
     type({"+5", "12", " 3", "34", "45", "7."});
     QTest::mouseClick(dialog->UpdateDB, Qt::LeftButton);
@@ -221,7 +221,7 @@ TEST_F(EnterResultsTest, AppendStoresWholeNumbersOnTheAcceptedDateAndYesResetsTh
     EXPECT_EQ(fakes.messages.shown[0].text, "The drawing of +5-12- 3-34-45 PB-7.  for 8/31/2005 has been added\r\r"
                                             "Would you like to enter another drawing result?");
     EXPECT_TRUE(form->state().HistoryStale);
-    EXPECT_EQ(FileBytes(db.store.backupPath()), before);
+    EXPECT_EQ(fileContents(db.store.backupPath()), before);
 
     SQLite::Database check(QFile::encodeName(db.store.path()).toStdString());
     SQLite::Statement row(check, "SELECT GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, PowerBall, typeof(Ball1), "
@@ -253,7 +253,7 @@ TEST_F(EnterResultsTest, AnAppendedDrawingIsFoundByTheNextSearchAndTheNextShowHi
     QTest::mouseClick(form->History, Qt::LeftButton);
     ASSERT_EQ(form->Games->text(), "History Games: 817");
 
-    ClickDay(dialog->MonthView1, Wednesday);
+    clickDay(dialog->MonthView1, Wednesday);
     type({"1", "2", "3", "4", "5", "6"});
     fakes.messages.answers = {false};
     QTest::mouseClick(dialog->UpdateDB, Qt::LeftButton);
@@ -262,7 +262,7 @@ TEST_F(EnterResultsTest, AnAppendedDrawingIsFoundByTheNextSearchAndTheNextShowHi
     form->mnuByDate->trigger();
     auto *search = form->searchResultsWindow();
     ASSERT_NE(search, nullptr);
-    ClickDay(search->MonthView1, Wednesday);
+    clickDay(search->MonthView1, Wednesday);
     QTest::mouseClick(search->SearchDB, Qt::LeftButton);
     EXPECT_EQ(search->Label2->text(), "Here are the Winning Numbers for:  8/31/2005");
     EXPECT_EQ(search->Text5->text(), "5");
@@ -278,7 +278,7 @@ namespace {
 
 // Marks an SQLite file read-only for every user, root included: a file-format write
 // version above 2 makes the engine refuse every write to it.
-void MarkReadOnly(const QString &path)
+void markReadOnly(const QString &path)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -301,17 +301,17 @@ TEST_F(EnterResultsTest, AFailedAppendSaysWhyAndChangesNothing)
         {Fault::BackupInTheWay, "Powerball.bak"},
     };
     for (const Case &c : cases) {
-        TestDatabase faulty({MakeDrawing(QDate(2005, 8, 27), {8, 39, 31, 44, 22}, 11)});
+        TestDatabase faulty({makeDrawing(QDate(2005, 8, 27), {8, 39, 31, 44, 22}, 11)});
         const std::string label = c.reasonPart;
         std::unique_ptr<SQLite::Database> other;
         switch (c.fault) {
         case Fault::ReadOnly:
             // A first append leaves a backup that must survive the failed one.
-            ASSERT_TRUE(faulty.store.AppendDrawing(MakeDrawing(QDate(2005, 8, 24), {1, 2, 3, 4, 5}, 6), nullptr));
-            MarkReadOnly(faulty.store.path());
+            ASSERT_TRUE(faulty.store.AppendDrawing(makeDrawing(QDate(2005, 8, 24), {1, 2, 3, 4, 5}, 6), nullptr));
+            markReadOnly(faulty.store.path());
             break;
         case Fault::Locked:
-            ASSERT_TRUE(faulty.store.AppendDrawing(MakeDrawing(QDate(2005, 8, 24), {1, 2, 3, 4, 5}, 6), nullptr));
+            ASSERT_TRUE(faulty.store.AppendDrawing(makeDrawing(QDate(2005, 8, 24), {1, 2, 3, 4, 5}, 6), nullptr));
             other = std::make_unique<SQLite::Database>(QFile::encodeName(faulty.store.path()).toStdString(),
                                                        SQLite::OPEN_READWRITE);
             other->exec("BEGIN EXCLUSIVE");
@@ -320,8 +320,8 @@ TEST_F(EnterResultsTest, AFailedAppendSaysWhyAndChangesNothing)
             ASSERT_TRUE(QDir(faulty.dir.path()).mkdir("Powerball.bak"));
             break;
         }
-        const QByteArray database = FileBytes(faulty.store.path());
-        const QByteArray backup = FileBytes(faulty.store.backupPath());
+        const QByteArray database = fileContents(faulty.store.path());
+        const QByteArray backup = fileContents(faulty.store.backupPath());
 
         FakeServices services;
         services.clock.todayValue = QDate(2005, 9, 1);
@@ -329,7 +329,7 @@ TEST_F(EnterResultsTest, AFailedAppendSaysWhyAndChangesNothing)
         frmEnterResults entry(services.services(), faulty.store, state);
         entry.setAttribute(Qt::WA_DeleteOnClose, false); // it lives on the stack here
         entry.Form_Load();
-        ClickDay(entry.MonthView1, Wednesday);
+        clickDay(entry.MonthView1, Wednesday);
         for (QLineEdit *box : {entry.Text1, entry.Text2, entry.Text3, entry.Text4, entry.Text5, entry.Text6})
             box->setText(QString::number(box == entry.Text6 ? 9 : 10 + box->objectName().back().digitValue()));
         entry.UpdateDB->click();
@@ -342,8 +342,8 @@ TEST_F(EnterResultsTest, AFailedAppendSaysWhyAndChangesNothing)
         EXPECT_TRUE(message.text.contains(c.reasonPart)) << label << ": " << message.text.toStdString();
         EXPECT_TRUE(message.text.endsWith("The drawing was not added.")) << label;
         EXPECT_FALSE(state.HistoryStale) << label;
-        EXPECT_EQ(FileBytes(faulty.store.path()), database) << label;
-        EXPECT_EQ(FileBytes(faulty.store.backupPath()), backup) << label; // the previous backup survives
+        EXPECT_EQ(fileContents(faulty.store.path()), database) << label;
+        EXPECT_EQ(fileContents(faulty.store.backupPath()), backup) << label; // the previous backup survives
         EXPECT_TRUE(entry.isVisible()) << label;
         EXPECT_EQ(entry.Text6->text(), "9") << label;
     }
@@ -352,7 +352,7 @@ TEST_F(EnterResultsTest, AFailedAppendSaysWhyAndChangesNothing)
 TEST_F(EnterResultsTest, AMissingDatabaseIsOnlyCreatedWhenTheUserSaysYes)
 {
     QFile::remove(db.store.path());
-    ClickDay(dialog->MonthView1, Wednesday);
+    clickDay(dialog->MonthView1, Wednesday);
     type({"1", "2", "3", "4", "5", "6"});
     fakes.messages.answers = {false};
     QTest::mouseClick(dialog->UpdateDB, Qt::LeftButton);

@@ -14,7 +14,7 @@ namespace {
 
 struct ImportMenuFixture : ::testing::Test {
     FakeServices fakes;
-    TestDatabase db{BundledHistory().mid(0, 100)};
+    TestDatabase db{bundledHistory().mid(0, 100)};
     std::unique_ptr<PBForm> form;
 
     void SetUp() override
@@ -52,7 +52,7 @@ TEST_F(ImportMenuFixture, ImportAddsTheDrawingsAndTheNextShowHistoryScansAgain)
     form->History_Click();
     ASSERT_EQ(form->state().HistoryGameCount, 100);
 
-    fakes.files.nextOpen = {writeCsv("more.csv", WriteDrawingsCsv(BundledHistory().mid(90, 30)))};
+    fakes.files.nextOpen = {writeCsv("more.csv", writeDrawingsCsv(bundledHistory().mid(90, 30)))};
     form->mnuFImport->trigger();
 
     ASSERT_EQ(fakes.messages.shown.size(), 1);

@@ -22,7 +22,7 @@ namespace {
 struct MainWindowTest : MainWindowFixture {
     QStringList enabledCommands() const
     {
-        QStringList out = EnabledCommands(*form);
+        QStringList out = enabledCommandNames(*form);
         if (form->mnuFPrint->isEnabled())
             out << "mnuFPrint";
         return out;
@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, ShowHistoryRescansOnlyAfterAnAppend)
 
     // Without an append the database is not read: a row planted behind the program's
     // back is not seen, and the order among equal counts stays.
-    ExecSql(db.store.path(), "INSERT INTO GameData VALUES ('1990-01-03', 1, 2, 3, 4, 5, 6)");
+    execSql(db.store.path(), "INSERT INTO GameData VALUES ('1990-01-03', 1, 2, 3, 4, 5, 6)");
     form->History->setEnabled(true);
     form->History_Click();
     EXPECT_EQ(form->Games->text(), "History Games: 817");
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, ShowHistoryRescansOnlyAfterAnAppend)
 
 TEST_F(MainWindowTest, SkippedRowsAreReportedOnce)
 {
-    ExecSql(db.store.path(), "INSERT INTO GameData VALUES ('2005-08-31', 60, 2, 3, 4, 5, 6);"
+    execSql(db.store.path(), "INSERT INTO GameData VALUES ('2005-08-31', 60, 2, 3, 4, 5, 6);"
                              "INSERT INTO GameData VALUES ('2005-09-03', 1, 2, 3, 4, 5, NULL)");
     form->History_Click();
     ASSERT_EQ(fakes.messages.shown.size(), 1);

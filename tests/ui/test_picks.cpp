@@ -39,7 +39,7 @@ struct PickFixture : ::testing::Test {
 
     Services services = fakes.services();
 
-    void SetUp() override { open(BundledHistory()); }
+    void SetUp() override { open(bundledHistory()); }
     void TearDown() override { form.reset(); }
 
     void open(const QVector<Drawing> &drawings)
@@ -53,7 +53,7 @@ struct PickFixture : ::testing::Test {
         fakes.sound.onPlay = [this] { sounds.push_back(snapshot()); };
     }
 
-    QStringList enabledCommands() const { return EnabledCommands(*form); }
+    QStringList enabledCommands() const { return enabledCommandNames(*form); }
     AtSound snapshot() const
     {
         AtSound s;
@@ -118,7 +118,7 @@ struct PickFixture : ::testing::Test {
                 const QTreeWidgetItem *row = list->topLevelItem(i);
                 const NumberTally &tally = tallies[row->text(0).toInt()];
                 EXPECT_EQ(row->text(1), QString::number(tally.Count));
-                EXPECT_EQ(row->text(2), ShortDateText(tally.LastDrawn));
+                EXPECT_EQ(row->text(2), shortDateText(tally.LastDrawn));
                 EXPECT_NE(row->text(2), "Never");
             }
         };
@@ -132,7 +132,7 @@ struct PickFixture : ::testing::Test {
 TEST_F(PickFixture, QuickPickRevealsFiveDistinctWhitesInTheOrderDrawnThenListsThem)
 {
     RandomSource replay = form->random();
-    const QuickPickDraw expected = DrawQuickPick(replay);
+    const QuickPickDraw expected = drawQuickPick(replay);
 
     QTest::mouseClick(form->QuickPick, Qt::LeftButton);
 
@@ -235,7 +235,7 @@ TEST_F(PickFixture, CommandStatesDuringAndAfterAPick)
 
 TEST_F(PickFixture, NeverDrawnNumbersShowZeroAndTheZeroDateNotNever)
 {
-    open({MakeDrawing(QDate(1996, 1, 3), {1, 2, 3, 4, 5}, 1), MakeDrawing(QDate(2003, 9, 6), {6, 7, 8, 9, 10}, 2)});
+    open({makeDrawing(QDate(1996, 1, 3), {1, 2, 3, 4, 5}, 1), makeDrawing(QDate(2003, 9, 6), {6, 7, 8, 9, 10}, 2)});
     PickControl &picks = *form->picks();
     form->ListView1->clear();
     picks.AddPickRow(form->ListView1, 1, form->state().WhiteTallies);
@@ -255,7 +255,7 @@ TEST_F(PickFixture, NeverDrawnNumbersShowZeroAndTheZeroDateNotNever)
 
 TEST_F(PickFixture, OverdueShowsTheLongestNotDrawnFirstAndEnablesOnlyHistory)
 {
-    open({MakeDrawing(QDate(1996, 1, 3), {1, 2, 3, 4, 5}, 1), MakeDrawing(QDate(2003, 9, 6), {6, 7, 8, 9, 10}, 2)});
+    open({makeDrawing(QDate(1996, 1, 3), {1, 2, 3, 4, 5}, 1), makeDrawing(QDate(2003, 9, 6), {6, 7, 8, 9, 10}, 2)});
     form->Games->setText("Games: 12,000");
     form->Quit->setEnabled(true);
     const QStringList before = enabledCommands();
@@ -305,7 +305,7 @@ TEST_F(PickFixture, AMissingSoundFileStillRevealsBallByBallWithoutAMessage)
     } real;
     real.recorder = &fakes.sound;
     services.sound = &real;
-    open(BundledHistory());
+    open(bundledHistory());
 
     for (QPushButton *button : {form->QuickPick, form->SuperPick}) {
         SCOPED_TRACE(button->objectName().toStdString());

@@ -36,19 +36,19 @@ namespace {
 
 // Some numbers never drawn, one last drawn before the "Never" cut-off (white 2 to 5,
 // Powerball 1), one drawn only just after it (white 7 to 10, Powerball 2).
-QVector<Drawing> SmallHistory()
+QVector<Drawing> smallHistory()
 {
     return {
-        MakeDrawing(QDate(1996, 9, 4), {1, 2, 3, 4, 5}, 1),
-        MakeDrawing(QDate(1996, 9, 7), {6, 7, 8, 9, 10}, 2),
-        MakeDrawing(QDate(2005, 8, 27), {1, 6, 20, 30, 53}, 42),
+        makeDrawing(QDate(1996, 9, 4), {1, 2, 3, 4, 5}, 1),
+        makeDrawing(QDate(1996, 9, 7), {6, 7, 8, 9, 10}, 2),
+        makeDrawing(QDate(2005, 8, 27), {1, 6, 20, 30, 53}, 42),
     };
 }
 
 struct PrintFixture : ::testing::Test {
     FakeServices fakes;
     FakeSummaryPrinter printer;
-    TestDatabase db{SmallHistory()};
+    TestDatabase db{smallHistory()};
     std::unique_ptr<PBForm> form;
 
     void SetUp() override
@@ -106,10 +106,10 @@ QString readPdfText(const QString &pdf, QString *why)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Checks the text of a printed summary of SmallHistory(): both sections, the white one
+// Checks the text of a printed summary of smallHistory(): both sections, the white one
 // ending before the page on which the Powerball one starts, 53 and 42 rows, least drawn
 // first, and the dates or "Never" of the numbers on their lines.
-void ExpectSmallHistorySummary(const QString &text)
+void expectSmallHistorySummary(const QString &text)
 {
     const qsizetype powerTitle = text.indexOf(QLatin1String("Powerball Numbers Picked Info"));
     ASSERT_GE(powerTitle, 0) << text.toStdString();
@@ -170,7 +170,7 @@ void ExpectSmallHistorySummary(const QString &text)
 // CUPS_SERVER changes, tell it to read the variable again. libcups is in the process
 // once Qt's print support has loaded its CUPS plugin; before that there is nothing to
 // reset.
-void RereadCupsServer()
+void rereadCupsServer()
 {
     void *libcups = dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
     if (!libcups)
@@ -181,7 +181,7 @@ void RereadCupsServer()
     dlclose(libcups);
 }
 
-void SetEnv(const char *name, const QByteArray &value)
+void setEnv(const char *name, const QByteArray &value)
 {
     if (value.isNull())
         qunsetenv(name);
@@ -210,7 +210,7 @@ TEST_F(PrintFixture, NoPrintsNothingAndYesPrintsTheHistoryLeastDrawnFirst)
         simulated.whiteRows.push_back({QString::number(n), QString::number(1000 - n), "1/1/2001"});
     for (int n = 1; n <= 42; ++n)
         simulated.powerRows.push_back({QString::number(n), QString::number(500 - n), "1/1/2001"});
-    form->RenderView(simulated);
+    form->renderView(simulated);
     for (int i = 1; i <= 53; ++i)
         form->state().SimWhiteByCount[i] = {static_cast<qint16>(i), 1000 - i};
     for (int i = 1; i <= 42; ++i)
@@ -279,20 +279,20 @@ TEST(SystemSummaryPrinter, WithoutADefaultPrinterNothingIsPrintedOrWritten)
     QTemporaryDir dir;
     const QByteArray oldServer = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", QFile::encodeName(dir.filePath("no-such-cups.sock")));
-    RereadCupsServer();
+    rereadCupsServer();
     const QString oldCwd = QDir::currentPath();
     QDir::setCurrent(dir.path());
 
     SystemSummaryPrinter printer;
     AnalysisState state;
     QString error;
-    EXPECT_FALSE(printer.print(BuildNumberSummary(state), &error));
+    EXPECT_FALSE(printer.print(buildNumberSummary(state), &error));
     EXPECT_EQ(error, "No default printer is set up on this computer.");
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 
     QDir::setCurrent(oldCwd);
-    SetEnv("CUPS_SERVER", oldServer);
-    RereadCupsServer();
+    setEnv("CUPS_SERVER", oldServer);
+    rereadCupsServer();
 }
 
 TEST_F(PrintFixture, SavedPdfHoldsBothSections)
@@ -301,16 +301,16 @@ TEST_F(PrintFixture, SavedPdfHoldsBothSections)
     SystemSummaryPrinter pdf;
     QString error;
     const QString file = dir.filePath("summary.pdf");
-    ASSERT_TRUE(pdf.saveAsPdf(BuildNumberSummary(form->state()), file, &error)) << error.toStdString();
+    ASSERT_TRUE(pdf.saveAsPdf(buildNumberSummary(form->state()), file, &error)) << error.toStdString();
     QString why;
     const QString text = readPdfText(file, &why);
     if (text.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    ExpectSmallHistorySummary(text);
+    expectSmallHistorySummary(text);
 
     // A file that cannot be written leaves nothing behind.
     const QString bad = dir.filePath("no-such-folder/summary.pdf");
-    EXPECT_FALSE(pdf.saveAsPdf(BuildNumberSummary(form->state()), bad, &error));
+    EXPECT_FALSE(pdf.saveAsPdf(buildNumberSummary(form->state()), bad, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(bad));
 }
@@ -324,7 +324,7 @@ TEST_F(PrintFixture, ASectionLongerThanAPageGoesOnOnTheNextPage)
         writer.setPageSize(QPageSize(QSizeF(100, 80), QPageSize::Millimeter));
         writer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
         QPainter painter(&writer);
-        ASSERT_TRUE(RenderNumberSummary(painter, BuildNumberSummary(form->state())));
+        ASSERT_TRUE(renderNumberSummary(painter, buildNumberSummary(form->state())));
     }
     QString why;
     const QString text = readPdfText(file, &why);
@@ -337,7 +337,7 @@ TEST_F(PrintFixture, ASectionLongerThanAPageGoesOnOnTheNextPage)
     EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [](const QString &page) {
         return page.trimmed().startsWith(QLatin1String("Powerball Numbers Picked Info"));
     }));
-    ExpectSmallHistorySummary(text);
+    expectSmallHistorySummary(text);
 }
 
 // -- A real print through CUPS -------------------------------------------------------
@@ -426,7 +426,7 @@ public:
         qputenv("CUPS_SERVER", QFile::encodeName(m_socket));
         qunsetenv("PRINTER");
         qunsetenv("LPDEST");
-        RereadCupsServer();
+        rereadCupsServer();
         m_envSet = true;
         return true;
     }
@@ -434,10 +434,10 @@ public:
     void stop()
     {
         if (m_envSet) {
-            SetEnv("CUPS_SERVER", m_oldServer);
-            SetEnv("PRINTER", m_oldPrinter);
-            SetEnv("LPDEST", m_oldLpdest);
-            RereadCupsServer();
+            setEnv("CUPS_SERVER", m_oldServer);
+            setEnv("PRINTER", m_oldPrinter);
+            setEnv("LPDEST", m_oldLpdest);
+            rereadCupsServer();
             m_envSet = false;
         }
         if (m_cupsd.state() != QProcess::NotRunning) {
@@ -538,7 +538,7 @@ TEST(SystemSummaryPrinter, PrintsBothSectionsThroughACupsQueue)
 
     FakeServices fakes;
     SystemSummaryPrinter printer;
-    TestDatabase db(SmallHistory());
+    TestDatabase db(smallHistory());
     Services services = fakes.services();
     services.printer = &printer;
     PBForm form(services, db.store);
@@ -578,7 +578,7 @@ TEST(SystemSummaryPrinter, PrintsBothSectionsThroughACupsQueue)
     }
     ASSERT_FALSE(text.isEmpty()) << "no readable PDF from the cups-pdf queue in " << outFolder.toStdString() << " "
                                  << why.toStdString() << cups.log().toStdString();
-    ExpectSmallHistorySummary(text);
+    expectSmallHistorySummary(text);
     if (qEnvironmentVariableIsSet("QV_KEEP_PRINTED_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("QV_KEEP_PRINTED_PDF"));
 

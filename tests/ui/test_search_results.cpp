@@ -31,7 +31,7 @@ struct SearchResultsTest : EntryFixture {
     }
     void search(const QDate &date)
     {
-        ClickDay(dialog->MonthView1, date);
+        clickDay(dialog->MonthView1, date);
         QTest::mouseClick(dialog->SearchDB, Qt::LeftButton);
     }
 };
@@ -50,8 +50,8 @@ TEST_F(SearchResultsTest, OpensOnTodayRefusesDatesLikeTheEntryDialogAndIsOpenedO
     EXPECT_EQ(dialog->focusWidget(), dialog->quitform);
     EXPECT_EQ(dialog->Image1->toolTip(), "Click here to visit the Powerball home page");
 
-    ClickDay(dialog->MonthView1, QDate(2005, 9, 7));  // a future Wednesday
-    ClickDay(dialog->MonthView1, QDate(2005, 8, 29)); // a Monday
+    clickDay(dialog->MonthView1, QDate(2005, 9, 7));  // a future Wednesday
+    clickDay(dialog->MonthView1, QDate(2005, 8, 29)); // a Monday
     EXPECT_EQ(fakes.messages.texts(), (QStringList{"Drawing Date must be today or earlier!",
                                                    "You chose a date that wasn't a Wednesday or a Saturday\r\n"
                                                    "      Please Click on the correct date in the calendar"}));
@@ -59,7 +59,7 @@ TEST_F(SearchResultsTest, OpensOnTodayRefusesDatesLikeTheEntryDialogAndIsOpenedO
     EXPECT_EQ(dialog->Label6->text(), "");
     EXPECT_FALSE(dialog->SearchDB->isEnabled());
 
-    ClickDay(dialog->MonthView1, QDate(2005, 8, 27));
+    clickDay(dialog->MonthView1, QDate(2005, 8, 27));
     EXPECT_EQ(dialog->Label6->text(), "8/27/2005");
     EXPECT_TRUE(dialog->SearchDB->isEnabled());
     EXPECT_EQ(dialog->focusWidget(), dialog->SearchDB);
@@ -90,13 +90,13 @@ TEST_F(SearchResultsTest, ShowsTheDrawingOfADateOrSaysThereIsNone)
     EXPECT_FALSE(dialog->SearchDB->isEnabled());
 
     // Clicking the same date again enables Get Drawing again.
-    ClickDay(dialog->MonthView1, QDate(1997, 10, 25));
+    clickDay(dialog->MonthView1, QDate(1997, 10, 25));
     EXPECT_TRUE(dialog->SearchDB->isEnabled());
 }
 
 TEST_F(SearchResultsTest, TwoDrawingsOnOneDateShowTheFirst)
 {
-    ExecSql(db.store.path(), "INSERT INTO GameData VALUES ('2005-08-27', 1, 2, 3, 4, 5, 6)");
+    execSql(db.store.path(), "INSERT INTO GameData VALUES ('2005-08-27', 1, 2, 3, 4, 5, 6)");
     search(QDate(2005, 8, 27));
     EXPECT_EQ(boxTexts(), (QStringList{"8", "39", "31", "44", "22", "11"}));
 }

@@ -56,7 +56,7 @@ TEST_F(ViewGameTest, ADoubleClickBeforeAnyRowClickSaysGameDateNotFound)
 {
     doubleClickBelowTheRows(form->ListView1);
     form->History_Click();
-    form->FillList(form->ListView2, {{"7", "3", "8/27/2005"}});
+    form->fillList(form->ListView2, {{"7", "3", "8/27/2005"}});
     doubleClickBelowTheRows(form->ListView2);
     EXPECT_EQ(fakes.messages.texts(), (QStringList{"Game date not found!", "Game date not found!"}));
     EXPECT_EQ(form->viewGameWindow(), nullptr);
@@ -94,7 +94,7 @@ TEST_F(ViewGameTest, DoubleClicksOnTwoRowsLeaveOneViewerShowingTheSecond)
 
     // Close unloads it; the next double click opens a new one.
     QTest::mouseClick(viewer->Command1, Qt::LeftButton);
-    DeleteClosedWindows();
+    deleteClosedWindows();
     EXPECT_EQ(form->viewGameWindow(), nullptr);
     doubleClickRow(form->ListView1, 0);
     ASSERT_NE(form->viewGameWindow(), nullptr);
@@ -108,7 +108,7 @@ TEST_F(ViewGameTest, TheEmptyAreaShowsTheRowClickedLastWhateverTheListsShowNow)
                       form->ListView2->visualItemRect(form->ListView2->topLevelItem(1)).center());
     const QString clicked = form->ListView2->topLevelItem(1)->text(2);
     // A view refills the lists with fewer rows; the remembered date stays.
-    form->FillList(form->ListView1, {{"1", "0", "Never"}});
+    form->fillList(form->ListView1, {{"1", "0", "Never"}});
     doubleClickBelowTheRows(form->ListView1);
     ASSERT_NE(form->viewGameWindow(), nullptr);
     EXPECT_EQ(form->viewGameWindow()->Label1->text(), "Winning Results for: " + clicked);
@@ -116,14 +116,14 @@ TEST_F(ViewGameTest, TheEmptyAreaShowsTheRowClickedLastWhateverTheListsShowNow)
 
 TEST_F(ViewGameTest, TextsThatNameNoDrawingSayGameDateNotFound)
 {
-    form->FillList(form->ListView1, {{"1", "0", "Never"}, {"2", "0", "12/30/1899"}, {"3", "1", "9/3/2005"}});
+    form->fillList(form->ListView1, {{"1", "0", "Never"}, {"2", "0", "12/30/1899"}, {"3", "1", "9/3/2005"}});
     for (int row = 0; row < 3; ++row)
         doubleClickRow(form->ListView1, row);
     EXPECT_EQ(fakes.messages.texts(), QStringList(3, "Game date not found!"));
     EXPECT_EQ(form->viewGameWindow(), nullptr);
 
     // An open viewer is left as it was.
-    form->FillList(form->ListView2, {{"11", "1", "8/27/2005"}});
+    form->fillList(form->ListView2, {{"11", "1", "8/27/2005"}});
     doubleClickRow(form->ListView2, 0);
     ASSERT_NE(form->viewGameWindow(), nullptr);
     doubleClickRow(form->ListView1, 0);
@@ -133,7 +133,7 @@ TEST_F(ViewGameTest, TextsThatNameNoDrawingSayGameDateNotFound)
 
 TEST_F(ViewGameTest, AnUnreadableDatabaseGetsAMessage)
 {
-    form->FillList(form->ListView1, {{"8", "1", "8/27/2005"}});
+    form->fillList(form->ListView1, {{"8", "1", "8/27/2005"}});
     {
         QFile f(db.store.path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -147,7 +147,7 @@ TEST_F(ViewGameTest, AnUnreadableDatabaseGetsAMessage)
 
 TEST_F(ViewGameTest, ClosingTheMainWindowClosesTheDialogsAndTheViewer)
 {
-    form->FillList(form->ListView1, {{"8", "1", "8/27/2005"}});
+    form->fillList(form->ListView1, {{"8", "1", "8/27/2005"}});
     doubleClickRow(form->ListView1, 0);
     QTest::mouseClick(form->EnterResults, Qt::LeftButton);
     form->mnuByDate->trigger();
@@ -158,7 +158,7 @@ TEST_F(ViewGameTest, ClosingTheMainWindowClosesTheDialogsAndTheViewer)
         EXPECT_TRUE(w->isVisible());
     }
     form->close();
-    DeleteClosedWindows();
+    deleteClosedWindows();
     for (const auto &w : windows)
         EXPECT_TRUE(!w || !w->isVisible());
 }

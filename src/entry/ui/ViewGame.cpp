@@ -25,7 +25,7 @@ QString notFoundMessage()
 } // namespace
 
 ViewGame::ViewGame(QWidget *parent)
-    : QWidget(parent, ToolWindowFlags())
+    : QWidget(parent, toolWindowFlags())
 {
     setObjectName(QStringLiteral("ViewGame"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -33,35 +33,35 @@ ViewGame::ViewGame(QWidget *parent)
     const Twips tw{static_cast<double>(logicalDpiX())};
     setFixedSize(tw(ClientWidth), tw(ClientHeight));
 
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Winning Results for: "), tw.rect(600, 240, 4515, 315),
-                       DesignFont("Arial", 9, true), Qt::AlignCenter);
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Winning Results for: "), tw.rect(600, 240, 4515, 315),
+                       designFont("Arial", 9, true), Qt::AlignCenter);
     placeBallBoxes(this, tw, 420, 900, true);
     for (QLineEdit *box : m_boxes)
         box->setFocusPolicy(Qt::NoFocus);
-    Label8 = MakeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(4740, 1680, 495, 255),
-                       DesignFont("Tahoma", 9.75, true), Qt::AlignCenter);
-    Command1 = MakeButton(this, "Command1", QStringLiteral("Close"), tw.rect(2460, 1920, 795, 315));
+    Label8 = makeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(4740, 1680, 495, 255),
+                       designFont("Tahoma", 9.75, true), Qt::AlignCenter);
+    Command1 = makeCommandButton(this, "Command1", QStringLiteral("Close"), tw.rect(2460, 1920, 795, 315));
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void ViewGame::ShowDrawing(const QString &dateText, const std::array<QString, 6> &balls)
+void ViewGame::showDrawing(const QString &dateText, const std::array<QString, 6> &balls)
 {
     for (int k = 0; k < 6; ++k)
         m_boxes[k]->setText(balls[k]);
     Label1->setText(QStringLiteral("Winning Results for: ") + dateText);
 }
 
-void ViewGame::ShowGame(QPointer<ViewGame> &viewer, QWidget *owner, const Services &services, const DrawingStore &store,
+void ViewGame::showGame(QPointer<ViewGame> &viewer, QWidget *owner, const Services &services, const DrawingStore &store,
                         const QString &selectedGameDate)
 {
     if (selectedGameDate.isEmpty()) {
         services.messages->tell(owner, notFoundMessage());
         return;
     }
-    if (!EnsureDatabase(store, *services.messages, owner))
+    if (!ensureDatabase(store, *services.messages, owner))
         return;
     // The lists write Last Date in the short date format; read it back with that format.
-    const LookupResult result = store.FetchDrawingByDateText(selectedGameDate, ShortDateFormat());
+    const LookupResult result = store.FetchDrawingByDateText(selectedGameDate, shortDateFormat());
     if (result.status == LookupResult::Status::Failed) {
         services.messages->tell(owner, result.error, MessageBoxes::Icon::Warning);
         return;
@@ -75,10 +75,10 @@ void ViewGame::ShowGame(QPointer<ViewGame> &viewer, QWidget *owner, const Servic
         viewer = new ViewGame(owner);
         LoadedWindows::add(viewer);
     }
-    viewer->ShowDrawing(selectedGameDate, result.balls);
+    viewer->showDrawing(selectedGameDate, result.balls);
     if (opening)
-        CentreOnScreen(viewer);
-    BringToFront(viewer);
+        centreOnScreen(viewer);
+    bringToFront(viewer);
 }
 
 } // namespace pbz

@@ -22,13 +22,13 @@ public:
     explicit ViewGame(QWidget *parent = nullptr);
 
     // Fills the viewer: "Winning Results for: " + the date text, and the six numbers.
-    void ShowDrawing(const QString &dateText, const std::array<QString, 6> &balls);
+    void showDrawing(const QString &dateText, const std::array<QString, 6> &balls);
 
     // Shows the drawing of a Last Date text (as the lists wrote it) in the one viewer,
     // opening it or refilling it and bringing it to the front. An empty text, or one
     // that names no drawing, gives "Game date not found!" and leaves the viewer alone;
     // a database that cannot be read gets a message naming the file and the reason.
-    static void ShowGame(QPointer<ViewGame> &viewer, QWidget *owner, const Services &services,
+    static void showGame(QPointer<ViewGame> &viewer, QWidget *owner, const Services &services,
                          const DrawingStore &store, const QString &selectedGameDate);
 
     QLabel *Label1 = nullptr;

@@ -26,7 +26,7 @@ constexpr int ClientHeight = 3570;
 
 frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &store, AnalysisState &state,
                                  QWidget *parent)
-    : QWidget(parent, ToolWindowFlags())
+    : QWidget(parent, toolWindowFlags())
     , m_services(services)
     , m_store(store)
     , m_state(state)
@@ -39,11 +39,11 @@ frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &s
     const Twips &tw = m_tw;
     setFixedSize(tw(ClientWidth), tw(ClientHeight));
 
-    const QFont heading = DesignFont("Tahoma", 9.75, true);
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Click on date of drawing below"), tw.rect(300, 360, 2535, 255),
+    const QFont heading = designFont("Tahoma", 9.75, true);
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Click on date of drawing below"), tw.rect(300, 360, 2535, 255),
                        heading, Qt::AlignCenter);
-    MonthView1 = MakeMonthView(this, tw.rect(180, 960, 2700, 2370));
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("Enter Winning PowerBall Numbers below"),
+    MonthView1 = makeMonthView(this, tw.rect(180, 960, 2700, 2370));
+    Label2 = makeLabel(this, "Label2", QStringLiteral("Enter Winning PowerBall Numbers below"),
                        tw.rect(3960, 360, 3975, 255), heading, Qt::AlignCenter);
 
     placeBallBoxes(this, tw, 3480, 840, false);
@@ -53,21 +53,21 @@ frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &s
     const char *const ballLabelNames[5] = {"Label3", "Label4", "Label5", "Label10", "Label11"};
     std::array<QLabel *, 5> ballLabels{};
     for (int k = 0; k < 5; ++k)
-        ballLabels[k] = MakeLabel(this, ballLabelNames[k], QStringLiteral("Ball %1").arg(k + 1),
+        ballLabels[k] = makeLabel(this, ballLabelNames[k], QStringLiteral("Ball %1").arg(k + 1),
                                   tw.rect(3480 + 840 * k, 1560, 615, 255), heading, Qt::AlignRight | Qt::AlignVCenter);
     Label3 = ballLabels[0];
     Label4 = ballLabels[1];
     Label5 = ballLabels[2];
     Label10 = ballLabels[3];
     Label11 = ballLabels[4];
-    Label8 = MakeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(7800, 1560, 495, 255), heading, Qt::AlignCenter);
+    Label8 = makeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(7800, 1560, 495, 255), heading, Qt::AlignCenter);
 
-    Image1 = MakeBanner(this, tw.rect(3300, 2220, 1800, 390));
-    Label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), tw.rect(5340, 2280, 1095, 255),
-                       DesignFont("MS Sans Serif", 8.25), Qt::AlignRight | Qt::AlignVCenter);
-    Label6 = MakeDateLabel(this, tw.rect(6540, 2280, 1455, 255));
-    UpdateDB = MakeButton(this, "UpdateDB", QStringLiteral("Enter Results"), tw.rect(4200, 3120, 1215, 375));
-    quitform = MakeButton(this, "quitform", QStringLiteral("Cancel"), tw.rect(6240, 3120, 1095, 375));
+    Image1 = makeBanner(this, tw.rect(3300, 2220, 1800, 390));
+    Label7 = makeLabel(this, "Label7", QStringLiteral("Drawing Date: "), tw.rect(5340, 2280, 1095, 255),
+                       designFont("MS Sans Serif", 8.25), Qt::AlignRight | Qt::AlignVCenter);
+    Label6 = makeDateLabel(this, tw.rect(6540, 2280, 1455, 255));
+    UpdateDB = makeCommandButton(this, "UpdateDB", QStringLiteral("Enter Results"), tw.rect(4200, 3120, 1215, 375));
+    quitform = makeCommandButton(this, "quitform", QStringLiteral("Cancel"), tw.rect(6240, 3120, 1095, 375));
 
     // The tab order follows the work: date, the six numbers, Enter Results, Cancel.
     setTabOrder(MonthView1, Text1);
@@ -85,7 +85,7 @@ void frmEnterResults::Form_Load()
 {
     LoadedWindows::add(this);
     UpdateDB->setEnabled(false);
-    CentreOnScreen(this);
+    centreOnScreen(this);
     show();
     activateWindow();
     quitform->setFocus();
@@ -102,14 +102,14 @@ EntryTexts frmEnterResults::boxTexts() const
 
 void frmEnterResults::MonthView1_DateClick(const QDate &date)
 {
-    const DateVerdict verdict = CheckDrawingDate(date, m_services.clock->today());
+    const DateVerdict verdict = checkDrawingDate(date, m_services.clock->today());
     if (verdict != DateVerdict::Accepted) {
-        tell(DateRefusalMessage(verdict));
+        tell(dateRefusalMessage(verdict));
         quitform->setFocus();
         return;
     }
     m_acceptedDate = date;
-    Label6->setText(ShortDateText(date));
+    Label6->setText(shortDateText(date));
     Text1->setFocus();
     Text1->clear();
     UpdateDB->setEnabled(true);
@@ -120,23 +120,23 @@ void frmEnterResults::UpdateDB_Click()
     if (!m_acceptedDate.isValid())
         return; // Enter Results is disabled until a date is accepted
     const EntryTexts texts = boxTexts();
-    const EntryCheck check = CheckEntryBoxes(texts);
+    const EntryCheck check = checkEntryBoxes(texts);
     if (!check.passed()) {
         tell(check.message);
         if (check.problem == EntryCheck::Problem::Range)
             focusBox(check.box);
         return;
     }
-    if (!EnsureDatabase(m_store, *m_services.messages, this))
+    if (!ensureDatabase(m_store, *m_services.messages, this))
         return;
     QString error;
-    if (!m_store.AppendDrawing(EntryDrawing(m_acceptedDate, texts), &error)) {
+    if (!m_store.AppendDrawing(entryDrawing(m_acceptedDate, texts), &error)) {
         tell(error + QStringLiteral("\n\nThe drawing was not added."), MessageBoxes::Icon::Warning);
         return;
     }
     m_state.HistoryStale = true;
 
-    if (!ask(EntryConfirmationText(texts, m_acceptedDate))) {
+    if (!ask(entryConfirmationText(texts, m_acceptedDate))) {
         close();
         return;
     }

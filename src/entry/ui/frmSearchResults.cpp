@@ -22,7 +22,7 @@ constexpr int ClientHeight = 4770;
 } // namespace
 
 frmSearchResults::frmSearchResults(const Services &services, const DrawingStore &store, QWidget *parent)
-    : QWidget(parent, ToolWindowFlags())
+    : QWidget(parent, toolWindowFlags())
     , m_services(services)
     , m_store(store)
 {
@@ -34,28 +34,28 @@ frmSearchResults::frmSearchResults(const Services &services, const DrawingStore 
     const Twips &tw = m_tw;
     setFixedSize(tw(ClientWidth), tw(ClientHeight));
 
-    Label12 = MakeLabel(this, "Label12", QStringLiteral("Search for Winning Numbers by Date"),
-                        tw.rect(2160, 300, 4815, 375), DesignFont("MS Sans Serif", 12, true), Qt::AlignCenter);
-    const QFont heading = DesignFont("Arial", 9.75, true);
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Click on date to search"), tw.rect(360, 1320, 2535, 255),
+    Label12 = makeLabel(this, "Label12", QStringLiteral("Search for Winning Numbers by Date"),
+                        tw.rect(2160, 300, 4815, 375), designFont("MS Sans Serif", 12, true), Qt::AlignCenter);
+    const QFont heading = designFont("Arial", 9.75, true);
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Click on date to search"), tw.rect(360, 1320, 2535, 255),
                        heading, Qt::AlignCenter);
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("Here are the Winning PowerBall Numbers"),
+    Label2 = makeLabel(this, "Label2", QStringLiteral("Here are the Winning PowerBall Numbers"),
                        tw.rect(3600, 1320, 4755, 255), heading, Qt::AlignCenter);
-    MonthView1 = MakeMonthView(this, tw.rect(240, 1800, 2700, 2370));
+    MonthView1 = makeMonthView(this, tw.rect(240, 1800, 2700, 2370));
 
     placeBallBoxes(this, tw, 3480, 1800, true);
-    Label8 = MakeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(7800, 2580, 495, 255),
-                       DesignFont("Tahoma", 9.75, true), Qt::AlignCenter);
+    Label8 = makeLabel(this, "Label8", QStringLiteral("PB"), tw.rect(7800, 2580, 495, 255),
+                       designFont("Tahoma", 9.75, true), Qt::AlignCenter);
 
-    Image1 = MakeBanner(this, tw.rect(3360, 3060, 1800, 390));
-    const QFont plain = DesignFont("MS Sans Serif", 8.25);
-    Label7 = MakeLabel(this, "Label7", QStringLiteral("Drawing Date: "), tw.rect(5520, 3120, 1095, 255), plain,
+    Image1 = makeBanner(this, tw.rect(3360, 3060, 1800, 390));
+    const QFont plain = designFont("MS Sans Serif", 8.25);
+    Label7 = makeLabel(this, "Label7", QStringLiteral("Drawing Date: "), tw.rect(5520, 3120, 1095, 255), plain,
                        Qt::AlignRight | Qt::AlignVCenter);
-    Label6 = MakeDateLabel(this, tw.rect(6720, 3060, 1455, 315));
+    Label6 = makeDateLabel(this, tw.rect(6720, 3060, 1455, 315));
     Label9 =
-        MakeLabel(this, "Label9", QStringLiteral("Drawings held on Wed and Sat"), tw.rect(480, 4320, 2295, 255), plain);
-    SearchDB = MakeButton(this, "SearchDB", QStringLiteral("Get Drawing"), tw.rect(4380, 4260, 1215, 375));
-    quitform = MakeButton(this, "quitform", QStringLiteral("Cancel"), tw.rect(6420, 4260, 1095, 375));
+        makeLabel(this, "Label9", QStringLiteral("Drawings held on Wed and Sat"), tw.rect(480, 4320, 2295, 255), plain);
+    SearchDB = makeCommandButton(this, "SearchDB", QStringLiteral("Get Drawing"), tw.rect(4380, 4260, 1215, 375));
+    quitform = makeCommandButton(this, "quitform", QStringLiteral("Cancel"), tw.rect(6420, 4260, 1095, 375));
 
     // The boxes only show a result: the tab order goes from the calendar to the buttons.
     for (QLineEdit *box : m_boxes)
@@ -72,7 +72,7 @@ void frmSearchResults::Form_Load()
 {
     LoadedWindows::add(this);
     SearchDB->setEnabled(false);
-    CentreOnScreen(this);
+    centreOnScreen(this);
     show();
     activateWindow();
     quitform->setFocus();
@@ -81,14 +81,14 @@ void frmSearchResults::Form_Load()
 
 void frmSearchResults::MonthView1_DateClick(const QDate &date)
 {
-    const DateVerdict verdict = CheckDrawingDate(date, m_services.clock->today());
+    const DateVerdict verdict = checkDrawingDate(date, m_services.clock->today());
     if (verdict != DateVerdict::Accepted) {
-        tell(DateRefusalMessage(verdict));
+        tell(dateRefusalMessage(verdict));
         quitform->setFocus();
         return;
     }
     m_acceptedDate = date;
-    Label6->setText(ShortDateText(date));
+    Label6->setText(shortDateText(date));
     SearchDB->setEnabled(true);
     SearchDB->setFocus();
 }
@@ -97,7 +97,7 @@ void frmSearchResults::SearchDB_Click()
 {
     if (!m_acceptedDate.isValid())
         return; // Get Drawing is disabled until a date is accepted
-    if (!EnsureDatabase(m_store, *m_services.messages, this))
+    if (!ensureDatabase(m_store, *m_services.messages, this))
         return;
     const LookupResult result = m_store.FindDrawingOnDate(m_acceptedDate);
     if (result.status == LookupResult::Status::Failed) {
@@ -105,7 +105,7 @@ void frmSearchResults::SearchDB_Click()
         tell(result.error, MessageBoxes::Icon::Warning);
         return;
     }
-    const QString dateText = ShortDateText(m_acceptedDate);
+    const QString dateText = shortDateText(m_acceptedDate);
     if (result.found()) {
         Label2->setText(QStringLiteral("Here are the Winning Numbers for:  ") + dateText);
         for (int k = 0; k < 6; ++k)

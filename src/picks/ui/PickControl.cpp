@@ -34,7 +34,7 @@ void PickControl::QuickPick_Click()
                   QStringLiteral("       Quick Pick"));
     if (m_form.isUnloading())
         return;
-    const QuickPickDraw pick = DrawQuickPick(m_form.random());
+    const QuickPickDraw pick = drawQuickPick(m_form.random());
     for (int i = 0; i < 5; ++i) {
         RevealBall(i, QString::number(pick.whites[i]));
         if (m_form.isUnloading())
@@ -146,7 +146,7 @@ void PickControl::AddPickRow(QTreeWidget *list, int number, std::span<const Numb
 {
     const NumberTally &tally = tallies[number];
     auto *item = new QTreeWidgetItem(
-        QStringList{QString::number(number), QString::number(tally.Count), ShortDateText(tally.LastDrawn)});
+        QStringList{QString::number(number), QString::number(tally.Count), shortDateText(tally.LastDrawn)});
     item->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
     list->addTopLevelItem(item);
 }

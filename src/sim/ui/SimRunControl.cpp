@@ -35,7 +35,7 @@ void SimRunControl::Command1_Click()
         state.SimPowerCounts.fill(0);
         state.SimStopRequested = false;
     }
-    m_caption = SimProgressCaption(); // the user's digit grouping, as GroupedCount has it now
+    m_caption = SimProgressCaption(); // the user's digit grouping, as groupedCount has it now
     runLoop();
 }
 
@@ -46,7 +46,7 @@ void SimRunControl::runLoop()
     // Stop and the limit only take effect at a block's end, so testing the flag once per
     // block is the same as testing it after every drawing.
     do {
-        SimulateDrawings(state, random, NextSimulationStop(state.SimGameCount, m_limit));
+        simulateDrawings(state, random, nextSimulationStop(state.SimGameCount, m_limit));
 
         if (state.SimGameCount % SimProgressInterval == 0) {
             showProgress();
@@ -103,7 +103,7 @@ void SimRunControl::Continue_Click()
 
 void SimRunControl::ShowSimResults()
 {
-    m_form.RenderView(BuildSimResultsView(m_form.state(), m_form.random()));
+    m_form.renderView(buildSimResultsView(m_form.state(), m_form.random()));
 }
 
 } // namespace pbz
