@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "services/Version.h"
+#include "stats/NumberRows.h"
 #include "stats/PBMain.h"
 #include "store/DrawingCsv.h"
 #include "store/DrawingImport.h"
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <span>
 
 namespace pbz {
 
@@ -49,47 +49,22 @@ QJsonValue jsonDate(const QDate &date)
     return date > zeroDate() ? QJsonValue(date.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
 }
 
-struct BallRow {
-    int number;
-    int count;
-    QDate lastDrawn;
-};
-
-// The history ranking, most drawn first, as the history view lists it.
-template <size_t N>
-QVector<BallRow> byCount(const std::array<CountRank, N> &ranks, std::span<const NumberTally> tallies)
-{
-    QVector<BallRow> rows;
-    for (size_t i = N - 1; i >= 1; --i)
-        rows.push_back({ranks[i].Number, ranks[i].Count, tallies[ranks[i].Number].LastDrawn});
-    return rows;
-}
-
-// The overdue order, longest undrawn first, as the overdue view lists it.
-template <size_t N> QVector<BallRow> byDate(const std::array<DateRank, N> &ranks)
-{
-    QVector<BallRow> rows;
-    for (size_t i = 1; i < N; ++i)
-        rows.push_back({ranks[i].Number, ranks[i].Count, ranks[i].LastDrawn});
-    return rows;
-}
-
-QJsonArray jsonRows(const QVector<BallRow> &rows)
+QJsonArray jsonRows(const QVector<NumberRow> &rows)
 {
     QJsonArray array;
-    for (const BallRow &r : rows)
+    for (const NumberRow &r : rows)
         array.append(QJsonObject{{QStringLiteral("number"), r.number},
                                  {QStringLiteral("count"), r.count},
                                  {QStringLiteral("lastDrawn"), jsonDate(r.lastDrawn)}});
     return array;
 }
 
-QString textRows(const QString &title, const QString &numberCaption, const QVector<BallRow> &rows)
+QString textRows(const QString &title, const QString &numberCaption, const QVector<NumberRow> &rows)
 {
     QString text = QStringLiteral("\n%1\n%2  %3  %4\n")
                        .arg(title, numberCaption.leftJustified(9), QStringLiteral("Won").rightJustified(4),
                             QStringLiteral("Last drawn"));
-    for (const BallRow &r : rows) {
+    for (const NumberRow &r : rows) {
         const QString last = r.lastDrawn > zeroDate() ? r.lastDrawn.toString(Qt::ISODate) : QStringLiteral("never");
         text += QStringLiteral("%1  %2  %3\n")
                     .arg(QString::number(r.number).rightJustified(6).leftJustified(9))
@@ -289,10 +264,10 @@ int CommandLine::runStats(QIODevice &out, QIODevice &err, const QDate &today, qu
     const bool any = state.HistoryGameCount > 0;
     const QDate first = any ? state.FirstGameDate : QDate();
     const QDate last = any ? state.LastGameDate : QDate();
-    const auto whiteHistory = byCount(state.WhiteByCount, std::span<const NumberTally>(state.WhiteTallies));
-    const auto powerHistory = byCount(state.PowerByCount, std::span<const NumberTally>(state.PowerTallies));
-    const auto whiteOverdue = byDate(state.WhiteByDate);
-    const auto powerOverdue = byDate(state.PowerByDate);
+    const QVector<NumberRow> whiteHistory = whiteHistoryRows(state);
+    const QVector<NumberRow> powerHistory = powerHistoryRows(state);
+    const QVector<NumberRow> whiteOverdue = whiteOverdueRows(state);
+    const QVector<NumberRow> powerOverdue = powerOverdueRows(state);
 
     if (m_parser.isSet(m_jsonOption)) {
         const QJsonObject root{

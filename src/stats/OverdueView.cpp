@@ -1,5 +1,7 @@
 #include "stats/OverdueView.h"
 
+#include "stats/NumberRows.h"
+
 namespace pbz {
 
 RankingView buildOverdueView(const AnalysisState &state, const QLocale &locale)
@@ -8,22 +10,16 @@ RankingView buildOverdueView(const AnalysisState &state, const QLocale &locale)
     view.title = QStringLiteral("Numbers and PB Most Overdue");
     view.listTitle = QStringLiteral("Overdue Numbers History");
 
-    for (int k = 0; k < 5; ++k)
-        view.ballRow[k] = QString::number(state.WhiteByDate[k + 1].Number);
-    view.ballRow[5] = QString::number(state.PowerByDate[1].Number);
-
-    view.whiteRows.reserve(WhiteBallCount);
-    for (int i = 1; i <= WhiteBallCount; ++i) {
-        const DateRank &rank = state.WhiteByDate[i];
+    for (const NumberRow &row : whiteOverdueRows(state))
         view.whiteRows.push_back(
-            {QString::number(rank.Number), QString::number(rank.Count), shortDateText(rank.LastDrawn, locale)});
-    }
-    view.powerRows.reserve(PowerBallCount);
-    for (int i = 1; i <= PowerBallCount; ++i) {
-        const DateRank &rank = state.PowerByDate[i];
-        view.powerRows.push_back({QString::number(rank.Number), QString::number(rank.Count),
-                                  FormatLastDrawn(state.PowerTallies[rank.Number].LastDrawn, locale)});
-    }
+            {QString::number(row.number), QString::number(row.count), shortDateText(row.lastDrawn, locale)});
+    // A Powerball's date follows the history view's rule ("Never" for an old zero date).
+    for (const NumberRow &row : powerOverdueRows(state))
+        view.powerRows.push_back(
+            {QString::number(row.number), QString::number(row.count), FormatLastDrawn(row.lastDrawn, locale)});
+    for (int k = 0; k < 5; ++k)
+        view.ballRow[k] = view.whiteRows[k].number;
+    view.ballRow[5] = view.powerRows[0].number;
     return view;
 }
 

@@ -1,5 +1,7 @@
 #include "stats/RankingView.h"
 
+#include "stats/NumberRows.h"
+
 namespace pbz {
 
 RankingView buildHistoryView(AnalysisState &state, const QLocale &locale)
@@ -8,22 +10,25 @@ RankingView buildHistoryView(AnalysisState &state, const QLocale &locale)
     view.title = QStringLiteral("Top Previous PowerBall Winners");
     view.listTitle = QStringLiteral("Previous Winners by Most Picked");
 
-    for (int i = WhiteBallCount; i >= 1; --i) {
-        const CountRank &rank = state.WhiteByCount[i];
-        state.WhiteLastDrawnText[i] = FormatLastDrawn(state.WhiteTallies[rank.Number].LastDrawn, locale);
-        view.whiteRows.push_back(
-            {QString::number(rank.Number), QString::number(rank.Count), state.WhiteLastDrawnText[i]});
+    // The texts are kept rank by rank (index N is the most drawn) for the printed summary.
+    const QVector<NumberRow> whites = whiteHistoryRows(state);
+    for (int i = 0; i < whites.size(); ++i) {
+        const NumberRow &row = whites[i];
+        QString &text = state.WhiteLastDrawnText[WhiteBallCount - i];
+        text = FormatLastDrawn(row.lastDrawn, locale);
+        view.whiteRows.push_back({QString::number(row.number), QString::number(row.count), text});
     }
     for (int k = 0; k < 5; ++k)
-        view.ballRow[k] = QString::number(state.WhiteByCount[WhiteBallCount - k].Number);
-    view.ballRow[5] = QString::number(state.PowerByCount[PowerBallCount].Number);
+        view.ballRow[k] = view.whiteRows[k].number;
 
-    for (int i = PowerBallCount; i >= 1; --i) {
-        const CountRank &rank = state.PowerByCount[i];
-        state.PowerLastDrawnText[i] = FormatLastDrawn(state.PowerTallies[rank.Number].LastDrawn, locale);
-        view.powerRows.push_back(
-            {QString::number(rank.Number), QString::number(rank.Count), state.PowerLastDrawnText[i]});
+    const QVector<NumberRow> powers = powerHistoryRows(state);
+    for (int i = 0; i < powers.size(); ++i) {
+        const NumberRow &row = powers[i];
+        QString &text = state.PowerLastDrawnText[PowerBallCount - i];
+        text = FormatLastDrawn(row.lastDrawn, locale);
+        view.powerRows.push_back({QString::number(row.number), QString::number(row.count), text});
     }
+    view.ballRow[5] = view.powerRows[0].number;
     return view;
 }
 
