@@ -2,6 +2,8 @@
 // progress step every 1,000 drawings, the limit step, Stop and the results view.
 
 #include "BenchWindow.h"
+#include "fakes/FakeServices.h"
+#include "fakes/TestDatabase.h"
 #include "shell/PBForm.h"
 #include "sim/ui/SimRunControl.h"
 #include "store/DrawingCsv.h"
@@ -9,53 +11,24 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 using namespace pbz;
+using namespace pbz::testing;
 
 namespace {
 
-class BenchClock : public Clock {
-public:
-    BenchClock() { m_timer.start(); }
-    QDate today() const override { return QDate::currentDate(); }
-    qint64 monotonicMs() const override { return m_timer.elapsed(); }
-
-private:
-    QElapsedTimer m_timer;
-};
-
-// Counts the messages instead of showing them, so the limit's message does not wait.
-class CountingMessages : public MessageBoxes {
-public:
-    int shown = 0;
-    void tell(QWidget *, const QString &, Icon) override { ++shown; }
-    bool ask(QWidget *, const QString &) override
-    {
-        ++shown;
-        return true;
-    }
-};
-
+// The main window on the bundled history, its messages recorded instead of shown so the
+// limit's message does not wait.
 struct BenchWindow {
-    QTemporaryDir dir;
-    BenchClock clock;
-    CountingMessages messages;
+    FakeServices fakes;
+    TestDatabase db{bundledHistory()};
     std::unique_ptr<PBForm> form;
 
     BenchWindow()
     {
-        const DrawingStore store(dir.filePath(QStringLiteral("Powerball.db")));
-        QString error;
-        if (!store.create(bundledHistory(), &error))
-            std::fprintf(stderr, "cannot create the drawing database: %s\n", qPrintable(error));
-        Services services;
-        services.clock = &clock;
-        services.messages = &messages;
-        form = std::make_unique<PBForm>(services, store);
+        form = std::make_unique<PBForm>(fakes.services(), db.store);
         form->Form_Load();
         form->History_Click();
         // Let the window be mapped and painted once before anything is timed.
@@ -83,7 +56,7 @@ void BM_WindowRun(benchmark::State &st)
     for (auto _ : st) {
         // Re-Start: a new run from zero up to the limit, which presses Stop.
         w.form->state().SimStopRequested = true;
-        w.form->Command1->click();
+        w.form->pressCommand(Command::Command1);
         if (w.form->state().SimGameCount != count || w.form->state().SimActive) {
             st.SkipWithError("the run did not end at its limit");
             break;

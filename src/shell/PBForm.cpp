@@ -70,10 +70,10 @@ PBForm::PBForm(const Services &services, DrawingStore store, QWidget *parent)
     buildControls();
     buildMenus();
     buildStatusBar();
-    connectEntryAndLookup();
     setFixedSize(sizeHint());
-    m_picks = new PickControl(*this);
-    m_simRunControl = new SimRunControl(*this);
+    m_picks = new PickControl(*this, this);
+    m_simRunControl = new SimRunControl(*this, this);
+    connectCommands();
 }
 
 PBForm::~PBForm() = default;
@@ -188,24 +188,11 @@ void PBForm::buildControls()
     // The frames only group the buttons to the eye; the buttons lie over them.
     for (QPushButton *b : {Command1, Quit, Continue, QuickPick, SuperPick, EnterResults})
         b->raise();
-    Quit->setEnabled(false);
-    Continue->setEnabled(false);
-    SuperPick->setEnabled(false);
 
     Games = named(new ProgressLabel(client), "Games");
     Games->setGeometry(tw.rect(4020, 5700, 3075, 255));
     Games->setFont(designFont("Arial", 9.75, true));
     Games->setText(QStringLiteral("History Games:"));
-
-    connect(History, &QPushButton::clicked, this, &PBForm::History_Click);
-    connect(Overdue, &QPushButton::clicked, this, &PBForm::Overdue_Click);
-    connect(Command2, &QPushButton::clicked, this, &PBForm::Exit_Click);
-    connect(Image1, &ClickableImage::clicked, this, &PBForm::Image1_Click);
-
-    // SuperPick is the window's cancel button: Esc presses it while it is enabled.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, SuperPick, &QPushButton::click);
 }
 
 void PBForm::buildMenus()
@@ -214,14 +201,12 @@ void PBForm::buildMenus()
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFImport = mnuFile->addAction(QStringLiteral("Import Drawings..."));
     mnuFImport->setObjectName(QStringLiteral("mnuFImport"));
-    connect(mnuFImport, &QAction::triggered, this, [this] { ImportDrawings_Click(*this); });
     mnuFPrint = mnuFile->addAction(QStringLiteral("Print Winning Number Summary"));
     mnuFPrint->setObjectName(QStringLiteral("mnuFPrint"));
     mnuFPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     mnuFExit = mnuFile->addAction(QStringLiteral("Exit"));
     mnuFExit->setObjectName(QStringLiteral("mnuFExit"));
     mnuFExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    connect(mnuFExit, &QAction::triggered, this, &PBForm::Exit_Click);
 
     mnuSearch = menuBar()->addMenu(QStringLiteral("Search"));
     mnuSearch->setObjectName(QStringLiteral("mnuSearch"));
@@ -237,10 +222,6 @@ void PBForm::buildMenus()
     mnuHAbout = mnuHelp->addAction(QStringLiteral("About the Powerball Zentrope"));
     mnuHAbout->setObjectName(QStringLiteral("mnuHAbout"));
     mnuHAbout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-
-    connect(mnuFPrint, &QAction::triggered, this, &PBForm::mnuFPrint_Click);
-    connect(mnuHPB, &QAction::triggered, this, &PBForm::mnuHPB_Click);
-    connect(mnuHAbout, &QAction::triggered, this, &PBForm::mnuHAbout_Click);
 }
 
 void PBForm::buildStatusBar()
@@ -324,10 +305,9 @@ void PBForm::Form_Load()
     LoadedWindows::add(this);
     m_state.SimStopRequested = false;
     m_state.SimLimitReached = false;
-    Command1->setEnabled(false);
-    Overdue->setEnabled(false);
-    QuickPick->setEnabled(false);
-    mnuFPrint->setEnabled(false);
+    const CommandChange load = commandChange(CommandEvent::MainWindowLoad);
+    for (Command command : load.disables)
+        setCommandEnabled(command, false);
     SetUpRankingLists();
     layOutStatusBar();
     const quint64 seed = m_services.randomSeed.value_or(
@@ -337,7 +317,7 @@ void PBForm::Form_Load()
     centreOnScreen(this);
     show();
     activateWindow();
-    History->setFocus();
+    commandButton(*load.focus)->setFocus();
 }
 
 void PBForm::History_Click()
@@ -379,21 +359,14 @@ void PBForm::updateStatusBar()
 void PBForm::ShowHistoryView()
 {
     Games->setText(historyGamesCaption(m_state));
-    renderView(buildHistoryView(m_state));
-    // A run in progress keeps Start disabled: no second loop inside the first.
-    Command1->setEnabled(!m_state.SimActive);
-    QuickPick->setEnabled(true);
-    Overdue->setEnabled(true);
+    showView(buildHistoryView(m_state));
     setWindowTitle(historyWindowCaption(m_state));
-    History->setText(QStringLiteral("Show History"));
-    History->setEnabled(false);
-    SuperPick->setEnabled(true);
-    mnuFPrint->setEnabled(true);
+    applyCommandEvent(CommandEvent::HistoryShown, {.simActive = m_state.SimActive, .saved = {}});
     m_state.HistoryStale = false;
     m_state.HistoryLoaded = true;
 }
 
-void PBForm::renderView(const RankingView &view)
+void PBForm::showView(const RankingView &view)
 {
     Label7->setText(view.title);
     Label8->setText(view.listTitle);
@@ -430,8 +403,8 @@ void PBForm::fillList(QTreeWidget *list, const QVector<RankingRow> &rows)
 
 void PBForm::Overdue_Click()
 {
-    History->setEnabled(true);
-    renderView(buildOverdueView(m_state));
+    applyCommandEvent(CommandEvent::OverdueShown);
+    showView(buildOverdueView(m_state));
 }
 
 void PBForm::mnuFPrint_Click()
@@ -475,16 +448,41 @@ void PBForm::closeEvent(QCloseEvent *event)
     emit programEnded();
 }
 
-void PBForm::connectEntryAndLookup()
+void PBForm::connectCommands()
 {
+    connect(History, &QPushButton::clicked, this, &PBForm::History_Click);
+    connect(Overdue, &QPushButton::clicked, this, &PBForm::Overdue_Click);
+    connect(Command2, &QPushButton::clicked, this, &PBForm::Exit_Click);
+    connect(Image1, &ClickableImage::clicked, this, &PBForm::Image1_Click);
+    connect(QuickPick, &QPushButton::clicked, m_picks, &PickControl::QuickPick_Click);
+    connect(SuperPick, &QPushButton::clicked, m_picks, &PickControl::SuperPick_Click);
+    connect(Command1, &QPushButton::clicked, m_simRunControl, &SimRunControl::Command1_Click);
+    connect(Quit, &QPushButton::clicked, m_simRunControl, &SimRunControl::Quit_Click);
+    connect(Continue, &QPushButton::clicked, m_simRunControl, &SimRunControl::Continue_Click);
     connect(EnterResults, &QPushButton::clicked, this, &PBForm::EnterResults_Click);
+
+    connect(mnuFImport, &QAction::triggered, this, [this] { ImportDrawings_Click(*this); });
+    connect(mnuFPrint, &QAction::triggered, this, &PBForm::mnuFPrint_Click);
+    connect(mnuFExit, &QAction::triggered, this, &PBForm::Exit_Click);
     connect(mnuByDate, &QAction::triggered, this, &PBForm::mnuByDate_Click);
+    connect(mnuHPB, &QAction::triggered, this, &PBForm::mnuHPB_Click);
+    connect(mnuHAbout, &QAction::triggered, this, &PBForm::mnuHAbout_Click);
+
+    // SuperPick is the window's cancel button: Esc presses it while it is enabled.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, SuperPick, &QPushButton::click);
+
     auto *doubleClicks = new ListDoubleClickFilter(this);
     for (QTreeWidget *list : {ListView1, ListView2}) {
         connect(list, &QTreeWidget::itemClicked, this, &PBForm::ListView_ItemClick);
         doubleClicks->watch(list);
     }
     connect(doubleClicks, &ListDoubleClickFilter::doubleClicked, this, &PBForm::ListView_DblClick);
+
+    const CommandStates design = designCommandStates();
+    for (int i = 0; i < CommandCount; ++i)
+        setCommandEnabled(static_cast<Command>(i), design.enabled[i]);
 }
 
 void PBForm::EnterResults_Click()
@@ -531,6 +529,112 @@ frmSearchResults *PBForm::searchResultsWindow() const
 ViewGame *PBForm::viewGameWindow() const
 {
     return m_ViewGame.data();
+}
+
+void PBForm::showPickTitles(const QString &title, const QString &listTitle)
+{
+    ListView1->clear();
+    ListView2->clear();
+    Label7->setText(title);
+    Label8->setText(listTitle);
+}
+
+void PBForm::hideBallRow()
+{
+    for (int k = 0; k < 6; ++k) {
+        Label1[k]->hide();
+        Shape1[k]->hide();
+    }
+    Label2->hide();
+}
+
+void PBForm::showBall(int position, const QString &numberText)
+{
+    Label1[position]->setText(numberText);
+    Label1[position]->show();
+    Shape1[position]->show();
+    if (position == 5)
+        Label2->show();
+}
+
+void PBForm::addListRow(BallList list, const RankingRow &row)
+{
+    auto *item = new QTreeWidgetItem(QStringList{row.number, row.won, row.lastDate});
+    item->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
+    (list == BallList::Power ? ListView2 : ListView1)->addTopLevelItem(item);
+}
+
+QString PBForm::progressText() const
+{
+    return Games->text();
+}
+
+void PBForm::setProgressText(const QString &text)
+{
+    Games->setText(text);
+}
+
+QPushButton *PBForm::commandButton(Command command) const
+{
+    switch (command) {
+    case Command::Command1:
+        return Command1;
+    case Command::Quit:
+        return Quit;
+    case Command::Continue:
+        return Continue;
+    case Command::QuickPick:
+        return QuickPick;
+    case Command::SuperPick:
+        return SuperPick;
+    case Command::History:
+        return History;
+    case Command::Overdue:
+        return Overdue;
+    case Command::mnuFPrint:
+        break;
+    }
+    return nullptr;
+}
+
+void PBForm::setCommandEnabled(Command command, bool enabled)
+{
+    if (command == Command::mnuFPrint)
+        mnuFPrint->setEnabled(enabled);
+    else
+        commandButton(command)->setEnabled(enabled);
+}
+
+CommandStates PBForm::commandStates() const
+{
+    CommandStates states;
+    for (int i = 0; i < CommandCount; ++i) {
+        const auto command = static_cast<Command>(i);
+        states.enabled[i] =
+            command == Command::mnuFPrint ? mnuFPrint->isEnabled() : commandButton(command)->isEnabled();
+    }
+    return states;
+}
+
+void PBForm::applyCommandEvent(CommandEvent event, const CommandContext &context)
+{
+    const CommandChange change = commandChange(event, context);
+    for (Command command : change.enables)
+        setCommandEnabled(command, true);
+    for (Command command : change.disables)
+        setCommandEnabled(command, false);
+    if (change.renamed)
+        commandButton(*change.renamed)->setText(change.caption);
+    if (change.focus)
+        commandButton(*change.focus)->setFocus();
+}
+
+void PBForm::pressCommand(Command command)
+{
+    if (command == Command::mnuFPrint)
+        mnuFPrint->trigger();
+    else
+        commandButton(command)->click();
 }
 
 } // namespace pbz

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/MainWindowHost.h"
 #include "services/Services.h"
 #include "stats/PBMain.h"
 #include "stats/RankingView.h"
@@ -28,9 +29,10 @@ class SimRunControl;
 
 // The main window: the ball row, the two ranked lists, the command buttons, the menus
 // and the status bar. It owns the shared AnalysisState and the one random generator.
-// Controls are public members named as the design names them (and carry those names as
-// object names) so the feature controllers and tests can reach them.
-class PBForm : public QMainWindow {
+// Its controls are private and carry the names the design gives them as object names;
+// the feature controllers reach the window through MainWindowHost, and the command-state
+// table is applied in one place (applyCommandEvent).
+class PBForm : public QMainWindow, public MainWindowHost {
     Q_OBJECT
 public:
     PBForm(const Services &services, DrawingStore store, QWidget *parent = nullptr);
@@ -61,10 +63,6 @@ public:
     frmSearchResults *searchResultsWindow() const;
     ViewGame *viewGameWindow() const;
 
-    // The one rendering path of the ranking views (history, overdue, simulation).
-    void renderView(const RankingView &view);
-    void fillList(QTreeWidget *list, const QVector<RankingRow> &rows);
-
     // File, Print Winning Number Summary: asks, and on Yes prints.
     void mnuFPrint_Click();
     // Prints the summary of the last history view on the default printer.
@@ -74,17 +72,62 @@ public:
     void mnuHAbout_Click();
     void Image1_Click();
 
-    AnalysisState &state() { return m_state; }
-    RandomSource &random() { return m_random; }
-    const Services &services() const { return m_services; }
     const DrawingStore &store() const { return m_store; }
     const Twips &twips() const { return m_tw; }
-    // True once the window is being closed: long-running loops must stop at once.
-    bool isUnloading() const { return m_unloading; }
     // Quick Pick, Super Pick and the ball reveal.
     PickControl *picks() const { return m_picks; }
     // The simulator's Start, Stop and Continue.
     SimRunControl &simRunControl() { return *m_simRunControl; }
+
+    // MainWindowHost
+    AnalysisState &state() override { return m_state; }
+    RandomSource &random() override { return m_random; }
+    const Services &services() const override { return m_services; }
+    bool isUnloading() const override { return m_unloading; }
+    QWidget *messageParent() override { return this; }
+    void showView(const RankingView &view) override;
+    void showPickTitles(const QString &title, const QString &listTitle) override;
+    void hideBallRow() override;
+    void showBall(int position, const QString &numberText) override;
+    void addListRow(BallList list, const RankingRow &row) override;
+    QString progressText() const override;
+    void setProgressText(const QString &text) override;
+    CommandStates commandStates() const override;
+    void applyCommandEvent(CommandEvent event, const CommandContext &context = {}) override;
+    void pressCommand(Command command) override;
+
+signals:
+    // The main window was closed (close box, Exit): the program must end.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void buildStatusBar();
+    void connectCommands();
+    void SetUpRankingLists();
+    void layOutStatusBar();
+    void updateStatusBar();
+    void fillList(QTreeWidget *list, const QVector<RankingRow> &rows);
+    QPushButton *commandButton(Command command) const;
+    void setCommandEnabled(Command command, bool enabled);
+
+    Twips m_tw;
+    Services m_services;
+    DrawingStore m_store;
+    AnalysisState m_state;
+    RandomSource m_random;
+    bool m_loaded = false;
+    bool m_unloading = false;
+    PickControl *m_picks = nullptr;           // owned as a child
+    SimRunControl *m_simRunControl = nullptr; // owned as a child
+    QPointer<frmEnterResults> m_frmEnterResults;
+    QPointer<frmSearchResults> m_frmSearchResults;
+    QPointer<ViewGame> m_ViewGame;
 
     // Controls.
     ClickableImage *Image1 = nullptr;
@@ -119,36 +162,6 @@ public:
     QMenu *mnuHelp = nullptr;
     QAction *mnuHPB = nullptr;
     QAction *mnuHAbout = nullptr;
-
-signals:
-    // The main window was closed (close box, Exit): the program must end.
-    void programEnded();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void buildControls();
-    void buildMenus();
-    void buildStatusBar();
-    void connectEntryAndLookup();
-    void SetUpRankingLists();
-    void layOutStatusBar();
-    void updateStatusBar();
-
-    Twips m_tw;
-    Services m_services;
-    DrawingStore m_store;
-    AnalysisState m_state;
-    RandomSource m_random;
-    bool m_loaded = false;
-    bool m_unloading = false;
-    PickControl *m_picks = nullptr;
-    QPointer<frmEnterResults> m_frmEnterResults;
-    QPointer<frmSearchResults> m_frmSearchResults;
-    QPointer<ViewGame> m_ViewGame;
-    SimRunControl *m_simRunControl = nullptr; // owned as a child
 };
 
 } // namespace pbz

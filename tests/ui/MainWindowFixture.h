@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormControls.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
 #include "shell/PBForm.h"
@@ -15,10 +16,10 @@ namespace pbz::testing {
 inline QStringList enabledCommandNames(const PBForm &form)
 {
     QStringList out;
-    for (QPushButton *b : {form.Command1, form.Quit, form.Continue, form.QuickPick, form.SuperPick, form.History,
-                           form.Overdue, form.Command2, form.EnterResults})
-        if (b->isEnabled())
-            out << b->objectName();
+    for (const char *name :
+         {"Command1", "Quit", "Continue", "QuickPick", "SuperPick", "History", "Overdue", "Command2", "EnterResults"})
+        if (button(form, name)->isEnabled())
+            out << QString::fromLatin1(name);
     return out;
 }
 

@@ -1,3 +1,4 @@
+#include "FormControls.h"
 #include "entry/ui/frmEnterResults.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
@@ -77,8 +78,8 @@ public slots:
 
 TEST_F(LinksFixture, AboutShowsTitleVersionAndIconInOneBox)
 {
-    form->mnuHAbout->trigger();
-    form->mnuHAbout->trigger();
+    action(*form, "mnuHAbout")->trigger();
+    action(*form, "mnuHAbout")->trigger();
     const auto boxes = visibleAboutBoxes();
     ASSERT_EQ(boxes.size(), 1);
     frmTrelb_About *about = boxes[0];
@@ -111,13 +112,13 @@ TEST_F(LinksFixture, AboutShowsTitleVersionAndIconInOneBox)
     EXPECT_TRUE(visibleAboutBoxes().isEmpty());
 
     // Opened again after closing: a new box.
-    form->mnuHAbout->trigger();
+    action(*form, "mnuHAbout")->trigger();
     EXPECT_EQ(visibleAboutBoxes().size(), 1);
 }
 
 TEST_F(LinksFixture, ClosingTheMainWindowClosesTheAboutBox)
 {
-    form->mnuHAbout->trigger();
+    action(*form, "mnuHAbout")->trigger();
     ASSERT_EQ(visibleAboutBoxes().size(), 1);
     form->close();
     EXPECT_TRUE(visibleAboutBoxes().isEmpty());
@@ -143,8 +144,8 @@ TEST_F(LinksFixture, F1OpensTheHelpPageBesideTheProgramFromAnotherWorkingFolder)
 
 TEST_F(LinksFixture, BothBannerPicturesOpenTheHomePage)
 {
-    QTest::mouseClick(form->Image1, Qt::LeftButton);
-    form->EnterResults->click();
+    QTest::mouseClick(control<ClickableImage>(*form, QStringLiteral("Image1")), Qt::LeftButton);
+    button(*form, "EnterResults")->click();
     ASSERT_NE(form->enterResultsWindow(), nullptr);
     QTest::mouseClick(form->enterResultsWindow()->Image1, Qt::LeftButton);
     EXPECT_EQ(fakes.browser.opened,
@@ -155,12 +156,12 @@ TEST_F(LinksFixture, HelpAndHomePageFailuresNameTheAddress)
 {
     helpPageBesideProgram();
     fakes.browser.succeed = false;
-    form->mnuHPB->trigger();
+    action(*form, "mnuHPB")->trigger();
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_EQ(fakes.messages.shown[0].text,
               "No web browser could be started to open " + QDir::toNativeSeparators(helpPageUrl().toLocalFile()));
 
-    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    QTest::mouseClick(control<ClickableImage>(*form, QStringLiteral("Image1")), Qt::LeftButton);
     ASSERT_EQ(fakes.messages.shown.size(), 2);
     EXPECT_EQ(fakes.messages.shown[1].text, "No web browser could be started to open https://www.powerball.com/");
     EXPECT_EQ(fakes.browser.opened.size(), 2);

@@ -24,7 +24,7 @@ struct EnterResultsTest : EntryFixture {
     void SetUp() override
     {
         EntryFixture::SetUp();
-        QTest::mouseClick(form->EnterResults, Qt::LeftButton);
+        QTest::mouseClick(button(*form, "EnterResults"), Qt::LeftButton);
         dialog = form->enterResultsWindow();
         ASSERT_NE(dialog, nullptr);
     }
@@ -66,7 +66,7 @@ TEST_F(EnterResultsTest, OpensOnTodayAndShowingItAgainKeepsItsContents)
 
     clickDay(dialog->MonthView1, Wednesday);
     dialog->Text3->setText("12");
-    QTest::mouseClick(form->EnterResults, Qt::LeftButton);
+    QTest::mouseClick(button(*form, "EnterResults"), Qt::LeftButton);
     EXPECT_EQ(form->enterResultsWindow(), dialog);
     EXPECT_EQ(dialog->Text3->text(), "12");
     EXPECT_EQ(dialog->Label6->text(), WednesdayText);
@@ -75,7 +75,7 @@ TEST_F(EnterResultsTest, OpensOnTodayAndShowingItAgainKeepsItsContents)
     QTest::mouseClick(dialog->quitform, Qt::LeftButton);
     deleteClosedWindows();
     EXPECT_EQ(form->enterResultsWindow(), nullptr);
-    QTest::mouseClick(form->EnterResults, Qt::LeftButton);
+    QTest::mouseClick(button(*form, "EnterResults"), Qt::LeftButton);
     ASSERT_NE(form->enterResultsWindow(), nullptr);
     EXPECT_EQ(form->enterResultsWindow()->Label6->text(), "");
     EXPECT_FALSE(form->enterResultsWindow()->UpdateDB->isEnabled());
@@ -250,8 +250,8 @@ TEST_F(EnterResultsTest, AppendStoresWholeNumbersOnTheAcceptedDateAndYesResetsTh
 
 TEST_F(EnterResultsTest, AnAppendedDrawingIsFoundByTheNextSearchAndTheNextShowHistory)
 {
-    QTest::mouseClick(form->History, Qt::LeftButton);
-    ASSERT_EQ(form->Games->text(), "History Games: 817");
+    QTest::mouseClick(button(*form, "History"), Qt::LeftButton);
+    ASSERT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "History Games: 817");
 
     clickDay(dialog->MonthView1, Wednesday);
     type({"1", "2", "3", "4", "5", "6"});
@@ -259,7 +259,7 @@ TEST_F(EnterResultsTest, AnAppendedDrawingIsFoundByTheNextSearchAndTheNextShowHi
     QTest::mouseClick(dialog->UpdateDB, Qt::LeftButton);
     EXPECT_TRUE(form->state().HistoryStale);
 
-    form->mnuByDate->trigger();
+    action(*form, "mnuByDate")->trigger();
     auto *search = form->searchResultsWindow();
     ASSERT_NE(search, nullptr);
     clickDay(search->MonthView1, Wednesday);
@@ -268,10 +268,10 @@ TEST_F(EnterResultsTest, AnAppendedDrawingIsFoundByTheNextSearchAndTheNextShowHi
     EXPECT_EQ(search->Text5->text(), "5");
     EXPECT_EQ(search->Text6->text(), "6");
 
-    form->History->setEnabled(true);
-    QTest::mouseClick(form->History, Qt::LeftButton);
-    EXPECT_EQ(form->Games->text(), "History Games: 818");
-    EXPECT_EQ(form->StatusBar1Panels[2]->text(), "Last Game in History: 8/31/2005 ");
+    button(*form, "History")->setEnabled(true);
+    QTest::mouseClick(button(*form, "History"), Qt::LeftButton);
+    EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "History Games: 818");
+    EXPECT_EQ(statusPanel(*form, 2)->text(), "Last Game in History: 8/31/2005 ");
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "FormControls.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
 #include "shell/PBForm.h"
@@ -38,13 +39,13 @@ struct ImportMenuFixture : ::testing::Test {
 
 TEST_F(ImportMenuFixture, ImportSitsAboveThePrintItemAndIsAlwaysEnabled)
 {
-    const QList<QAction *> actions = form->mnuFile->actions();
+    const QList<QAction *> actions = control<QMenu>(*form, QStringLiteral("mnuFile"))->actions();
     ASSERT_GE(actions.size(), 2);
-    EXPECT_EQ(actions[0], form->mnuFImport);
-    EXPECT_EQ(actions[1], form->mnuFPrint);
-    EXPECT_EQ(form->mnuFImport->text(), "Import Drawings...");
-    EXPECT_EQ(form->mnuFImport->objectName(), "mnuFImport");
-    EXPECT_TRUE(form->mnuFImport->isEnabled());
+    EXPECT_EQ(actions[0], action(*form, "mnuFImport"));
+    EXPECT_EQ(actions[1], action(*form, "mnuFPrint"));
+    EXPECT_EQ(action(*form, "mnuFImport")->text(), "Import Drawings...");
+    EXPECT_EQ(action(*form, "mnuFImport")->objectName(), "mnuFImport");
+    EXPECT_TRUE(action(*form, "mnuFImport")->isEnabled());
 }
 
 TEST_F(ImportMenuFixture, ImportAddsTheDrawingsAndTheNextShowHistoryScansAgain)
@@ -53,7 +54,7 @@ TEST_F(ImportMenuFixture, ImportAddsTheDrawingsAndTheNextShowHistoryScansAgain)
     ASSERT_EQ(form->state().HistoryGameCount, 100);
 
     fakes.files.nextOpen = {writeCsv("more.csv", writeDrawingsCsv(bundledHistory().mid(90, 30)))};
-    form->mnuFImport->trigger();
+    action(*form, "mnuFImport")->trigger();
 
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_EQ(fakes.messages.shown[0].text.section(u'\n', 0, 0),
@@ -75,14 +76,14 @@ TEST_F(ImportMenuFixture, ABadFileIsRefusedWithItsRowsAndCancelDoesNothing)
     }();
 
     fakes.files.nextOpen = {};
-    form->mnuFImport->trigger();
+    action(*form, "mnuFImport")->trigger();
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
 
     const QString bad = writeCsv("bad.csv", "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n"
                                             "2005-08-31,1,2,3,4,5,6\n"
                                             "2005-08-30,1,2,3,4,5,6\n");
     fakes.files.nextOpen = {bad};
-    form->mnuFImport->trigger();
+    action(*form, "mnuFImport")->trigger();
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_EQ(fakes.messages.shown[0].icon, MessageBoxes::Icon::Warning);
     EXPECT_EQ(fakes.messages.shown[0].text, "Nothing was imported: 1 problem found.\n\n" + bad +

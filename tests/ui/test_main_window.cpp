@@ -23,7 +23,7 @@ struct MainWindowTest : MainWindowFixture {
     QStringList enabledCommands() const
     {
         QStringList out = enabledCommandNames(*form);
-        if (form->mnuFPrint->isEnabled())
+        if (action(*form, "mnuFPrint")->isEnabled())
             out << "mnuFPrint";
         return out;
     }
@@ -35,53 +35,53 @@ struct MainWindowTest : MainWindowFixture {
 TEST_F(MainWindowTest, LoadSetsTheInitialCommandStatesAndFocus)
 {
     EXPECT_EQ(enabledCommands(), (QStringList{"History", "Command2", "EnterResults"}));
-    EXPECT_TRUE(form->mnuFExit->isEnabled() && form->mnuByDate->isEnabled() && form->mnuHPB->isEnabled() &&
-                form->mnuHAbout->isEnabled());
-    EXPECT_EQ(form->focusWidget(), form->History);
+    EXPECT_TRUE(action(*form, "mnuFExit")->isEnabled() && action(*form, "mnuByDate")->isEnabled() &&
+                action(*form, "mnuHPB")->isEnabled() && action(*form, "mnuHAbout")->isEnabled());
+    EXPECT_EQ(form->focusWidget(), button(*form, "History"));
     EXPECT_EQ(form->windowTitle(), "PowerBall");
-    EXPECT_EQ(form->ListView1->headerItem()->text(0), "Number");
-    EXPECT_EQ(form->ListView2->headerItem()->text(0), "Powerball");
-    EXPECT_EQ(form->ListView2->headerItem()->text(2), "Last Date");
-    EXPECT_EQ(form->mnuFPrint->shortcut(), QKeySequence("Ctrl+P"));
-    EXPECT_EQ(form->mnuHPB->shortcut(), QKeySequence("F1"));
+    EXPECT_EQ(list(*form, "ListView1")->headerItem()->text(0), "Number");
+    EXPECT_EQ(list(*form, "ListView2")->headerItem()->text(0), "Powerball");
+    EXPECT_EQ(list(*form, "ListView2")->headerItem()->text(2), "Last Date");
+    EXPECT_EQ(action(*form, "mnuFPrint")->shortcut(), QKeySequence("Ctrl+P"));
+    EXPECT_EQ(action(*form, "mnuHPB")->shortcut(), QKeySequence("F1"));
 
     // The middle panel is 40 twips short of the space between the other two.
-    const auto &panels = form->StatusBar1Panels;
+    const QLabel *panels[3] = {statusPanel(*form, 0), statusPanel(*form, 1), statusPanel(*form, 2)};
     const int barWidth = panels[1]->parentWidget()->width();
     EXPECT_GE(barWidth, form->width() - 10);
     EXPECT_EQ(panels[1]->width(), barWidth - panels[0]->width() - panels[2]->width() - form->twips()(40));
 
     // Esc does nothing before the first history load.
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    QSignalSpy superPick(form->SuperPick, &QPushButton::clicked);
+    QSignalSpy superPick(button(*form, "SuperPick"), &QPushButton::clicked);
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_EQ(superPick.count(), 0);
 }
 
 TEST_F(MainWindowTest, LoadHistoryShowsTheRankingAndEnablesTheCommands)
 {
-    QTest::mouseClick(form->History, Qt::LeftButton);
+    QTest::mouseClick(button(*form, "History"), Qt::LeftButton);
 
     EXPECT_EQ(enabledCommands(),
               (QStringList{"Command1", "QuickPick", "SuperPick", "Overdue", "Command2", "EnterResults", "mnuFPrint"}));
-    EXPECT_EQ(form->History->text(), "Show History");
-    EXPECT_EQ(form->Games->text(), "History Games: 817");
+    EXPECT_EQ(button(*form, "History")->text(), "Show History");
+    EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "History Games: 817");
     EXPECT_EQ(form->windowTitle(), "PowerBall - Results thru 8/27/2005");
-    EXPECT_EQ(form->StatusBar1Panels[0]->text(), "First Game in History: 11/1/1997 ");
-    EXPECT_EQ(form->StatusBar1Panels[2]->text(), "Last Game in History: 8/27/2005 ");
-    EXPECT_EQ(form->Label7->text(), "Top Previous PowerBall Winners");
-    ASSERT_EQ(form->ListView1->topLevelItemCount(), 53);
-    ASSERT_EQ(form->ListView2->topLevelItemCount(), 42);
+    EXPECT_EQ(statusPanel(*form, 0)->text(), "First Game in History: 11/1/1997 ");
+    EXPECT_EQ(statusPanel(*form, 2)->text(), "Last Game in History: 8/27/2005 ");
+    EXPECT_EQ(label(*form, "Label7")->text(), "Top Previous PowerBall Winners");
+    ASSERT_EQ(list(*form, "ListView1")->topLevelItemCount(), 53);
+    ASSERT_EQ(list(*form, "ListView2")->topLevelItemCount(), 42);
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(form->Label1[k]->text(), cell(form->ListView1, k, 0));
-    EXPECT_EQ(form->Label1[5]->text(), cell(form->ListView2, 0, 0));
-    EXPECT_GE(cell(form->ListView1, 0, 1).toInt(), cell(form->ListView1, 52, 1).toInt());
+        EXPECT_EQ(ballLabel(*form, k)->text(), cell(list(*form, "ListView1"), k, 0));
+    EXPECT_EQ(ballLabel(*form, 5)->text(), cell(list(*form, "ListView2"), 0, 0));
+    EXPECT_GE(cell(list(*form, "ListView1"), 0, 1).toInt(), cell(list(*form, "ListView1"), 52, 1).toInt());
     // White balls 50 to 53 were first drawn in October 2002; none reads "Never".
-    EXPECT_TRUE(form->ListView1->findItems("Never", Qt::MatchExactly, 2).isEmpty());
+    EXPECT_TRUE(list(*form, "ListView1")->findItems("Never", Qt::MatchExactly, 2).isEmpty());
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
 
     // Esc presses Super Picks once it is enabled.
-    QSignalSpy superPick(form->SuperPick, &QPushButton::clicked);
+    QSignalSpy superPick(button(*form, "SuperPick"), &QPushButton::clicked);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_EQ(superPick.count(), 1);
@@ -92,23 +92,23 @@ TEST_F(MainWindowTest, ShowHistoryRescansOnlyAfterAnAppend)
     form->History_Click();
     QStringList order;
     for (int i = 0; i < 53; ++i)
-        order << cell(form->ListView1, i, 0);
-    const QString panel1 = form->StatusBar1Panels[0]->text();
+        order << cell(list(*form, "ListView1"), i, 0);
+    const QString panel1 = statusPanel(*form, 0)->text();
 
     // Without an append the database is not read: a row planted behind the program's
     // back is not seen, and the order among equal counts stays.
     execSql(db.store.path(), "INSERT INTO GameData VALUES ('1990-01-03', 1, 2, 3, 4, 5, 6)");
-    form->History->setEnabled(true);
+    button(*form, "History")->setEnabled(true);
     form->History_Click();
-    EXPECT_EQ(form->Games->text(), "History Games: 817");
-    EXPECT_EQ(form->StatusBar1Panels[0]->text(), panel1);
+    EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "History Games: 817");
+    EXPECT_EQ(statusPanel(*form, 0)->text(), panel1);
     for (int i = 0; i < 53; ++i)
-        EXPECT_EQ(cell(form->ListView1, i, 0), order[i]);
+        EXPECT_EQ(cell(list(*form, "ListView1"), i, 0), order[i]);
 
     form->state().HistoryStale = true;
     form->History_Click();
-    EXPECT_EQ(form->Games->text(), "History Games: 818");
-    EXPECT_EQ(form->StatusBar1Panels[0]->text(), "First Game in History: 1/3/1990 ");
+    EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "History Games: 818");
+    EXPECT_EQ(statusPanel(*form, 0)->text(), "First Game in History: 1/3/1990 ");
     EXPECT_FALSE(form->state().HistoryStale);
 }
 
@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, SkippedRowsAreReportedOnce)
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_EQ(fakes.messages.shown[0].text, "2 drawings were left out because a date or a ball number is empty or "
                                             "out of range. The first one is 8/31/2005: 60-2-3-4-5-6.");
-    EXPECT_EQ(form->Games->text(), "History Games: 817");
+    EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "History Games: 817");
 }
 
 TEST(MainWindow, MissingDatabaseIsCreatedOnlyWhenTheUserSaysYes)
@@ -143,8 +143,8 @@ TEST(MainWindow, MissingDatabaseIsCreatedOnlyWhenTheUserSaysYes)
     EXPECT_TRUE(fakes.messages.shown[0].question);
     EXPECT_TRUE(fakes.messages.shown[0].text.contains("\"Powerball.db\" was not found"));
     EXPECT_EQ(fakes.messages.shown[1].text, "No drawing database was created; nothing was changed.");
-    EXPECT_EQ(form.History->text(), "Load History");
-    EXPECT_FALSE(form.Command1->isEnabled());
+    EXPECT_EQ(button(form, "History")->text(), "Load History");
+    EXPECT_FALSE(button(form, "Command1")->isEnabled());
 
     EXPECT_TRUE(fakes.messages.shown[0].text.endsWith(
         "The backup copy \"Powerball.bak\" found there is kept as \"Powerball.bak.1\"."));
@@ -154,7 +154,7 @@ TEST(MainWindow, MissingDatabaseIsCreatedOnlyWhenTheUserSaysYes)
     EXPECT_TRUE(db.store.exists());
     EXPECT_TRUE(QFile::exists(db.store.backupPath() + ".1"));
     EXPECT_FALSE(QFile::exists(db.store.backupPath()));
-    EXPECT_EQ(form.Games->text(), "History Games: 817");
+    EXPECT_EQ(control<ProgressLabel>(form, QStringLiteral("Games"))->text(), "History Games: 817");
 }
 
 TEST(MainWindow, DamagedDatabaseGetsAMessageAndNothingChanges)
@@ -171,9 +171,9 @@ TEST(MainWindow, DamagedDatabaseGetsAMessageAndNothingChanges)
     form.History_Click();
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_TRUE(fakes.messages.shown[0].text.contains("Powerball.db")) << fakes.messages.shown[0].text.toStdString();
-    EXPECT_EQ(form.History->text(), "Load History");
-    EXPECT_TRUE(form.History->isEnabled());
-    EXPECT_EQ(form.ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(button(form, "History")->text(), "Load History");
+    EXPECT_TRUE(button(form, "History")->isEnabled());
+    EXPECT_EQ(list(form, "ListView1")->topLevelItemCount(), 0);
 }
 
 TEST(MainWindow, EmptyTableShowsZerosAndNever)
@@ -184,12 +184,12 @@ TEST(MainWindow, EmptyTableShowsZerosAndNever)
     PBForm form(fakes.services(), db.store);
     form.Form_Load();
     form.History_Click();
-    EXPECT_EQ(form.Games->text(), "History Games: 0");
-    EXPECT_EQ(form.StatusBar1Panels[0]->text(), "First Game in History: 9/1/2005 ");
-    EXPECT_EQ(form.StatusBar1Panels[2]->text(), "Last Game in History: 12/30/1899 ");
+    EXPECT_EQ(control<ProgressLabel>(form, QStringLiteral("Games"))->text(), "History Games: 0");
+    EXPECT_EQ(statusPanel(form, 0)->text(), "First Game in History: 9/1/2005 ");
+    EXPECT_EQ(statusPanel(form, 2)->text(), "Last Game in History: 12/30/1899 ");
     for (int i = 0; i < 53; ++i) {
-        EXPECT_EQ(form.ListView1->topLevelItem(i)->text(1), "0");
-        EXPECT_EQ(form.ListView1->topLevelItem(i)->text(2), "Never");
+        EXPECT_EQ(list(form, "ListView1")->topLevelItem(i)->text(1), "0");
+        EXPECT_EQ(list(form, "ListView1")->topLevelItem(i)->text(2), "Never");
     }
 }
 
@@ -267,7 +267,7 @@ TEST(MainWindow, ExitAndTheCloseBoxCloseEveryLoadedWindowNewestFirst)
             w->show();
         }
         if (viaExit)
-            form.Command2->click();
+            button(form, "Command2")->click();
         else
             form.close();
         EXPECT_EQ(closed, (QStringList{"about", "entry", "splash"}));

@@ -60,22 +60,22 @@ struct PickFixture : ::testing::Test {
         s.clockMs = fakes.clock.nowMs;
         s.clockReadings = fakes.clock.readings;
         for (int k = 0; k < 6; ++k) {
-            const bool shown = !form->Label1[k]->isHidden();
-            EXPECT_EQ(shown, !form->Shape1[k]->isHidden()) << "ball " << k;
-            s.visibleBalls << (shown ? form->Label1[k]->text() : QStringLiteral("-"));
+            const bool shown = !ballLabel(*form, k)->isHidden();
+            EXPECT_EQ(shown, !ballShape(*form, k)->isHidden()) << "ball " << k;
+            s.visibleBalls << (shown ? ballLabel(*form, k)->text() : QStringLiteral("-"));
         }
-        s.pbVisible = !form->Label2->isHidden();
-        s.whiteRows = form->ListView1->topLevelItemCount();
-        s.powerRows = form->ListView2->topLevelItemCount();
+        s.pbVisible = !label(*form, "Label2")->isHidden();
+        s.whiteRows = list(*form, "ListView1")->topLevelItemCount();
+        s.powerRows = list(*form, "ListView2")->topLevelItemCount();
         s.enabled = enabledCommands();
-        s.games = form->Games->text();
+        s.games = control<ProgressLabel>(*form, QStringLiteral("Games"))->text();
         return s;
     }
     QStringList ballRow() const
     {
         QStringList out;
         for (int k = 0; k < 6; ++k)
-            out << form->Label1[k]->text();
+            out << ballLabel(*form, k)->text();
         return out;
     }
     QStringList column(QTreeWidget *list, int c) const
@@ -122,8 +122,8 @@ struct PickFixture : ::testing::Test {
                 EXPECT_NE(row->text(2), "Never");
             }
         };
-        check(form->ListView1, state.WhiteTallies);
-        check(form->ListView2, state.PowerTallies);
+        check(list(*form, "ListView1"), state.WhiteTallies);
+        check(list(*form, "ListView2"), state.PowerTallies);
     }
 };
 
@@ -134,23 +134,23 @@ TEST_F(PickFixture, QuickPickRevealsFiveDistinctWhitesInTheOrderDrawnThenListsTh
     RandomSource replay = form->random();
     const QuickPickDraw expected = drawQuickPick(replay);
 
-    QTest::mouseClick(form->QuickPick, Qt::LeftButton);
+    QTest::mouseClick(button(*form, "QuickPick"), Qt::LeftButton);
 
     QStringList whites;
     for (qint16 w : expected.whites)
         whites << QString::number(w);
     EXPECT_EQ(ballRow(), whites + QStringList{QString::number(expected.powerBall)});
-    EXPECT_EQ(column(form->ListView1, 0), whites);
-    EXPECT_EQ(column(form->ListView2, 0), QStringList{QString::number(expected.powerBall)});
+    EXPECT_EQ(column(list(*form, "ListView1"), 0), whites);
+    EXPECT_EQ(column(list(*form, "ListView2"), 0), QStringList{QString::number(expected.powerBall)});
     EXPECT_EQ(QSet<QString>(whites.begin(), whites.end()).size(), 5);
     expectBallByBallReveal();
     expectPickRows();
     for (const AtSound &s : sounds) // both lists stay empty until the last ball
         EXPECT_EQ(s.whiteRows + s.powerRows, 0);
 
-    EXPECT_EQ(form->Label7->text(), "Here are your Quick Picks!");
-    EXPECT_EQ(form->Label8->text(), "Quick Pick Numbers History");
-    EXPECT_EQ(form->Games->text(), "       Quick Pick");
+    EXPECT_EQ(label(*form, "Label7")->text(), "Here are your Quick Picks!");
+    EXPECT_EQ(label(*form, "Label8")->text(), "Quick Pick Numbers History");
+    EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "       Quick Pick");
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
 }
 
@@ -173,8 +173,8 @@ TEST_F(PickFixture, SuperPickChoosesFromThePoolsAndListsTheWhitesBeforeThePowerb
     QTest::keyClick(form.get(), Qt::Key_Escape);
 
     EXPECT_EQ(ballRow(), whites + QStringList{power});
-    EXPECT_EQ(column(form->ListView1, 0), whites);
-    EXPECT_EQ(column(form->ListView2, 0), QStringList{power});
+    EXPECT_EQ(column(list(*form, "ListView1"), 0), whites);
+    EXPECT_EQ(column(list(*form, "ListView2"), 0), QStringList{power});
     EXPECT_EQ(QSet<QString>(whites.begin(), whites.end()).size(), 5);
     expectBallByBallReveal();
     expectPickRows();
@@ -183,9 +183,9 @@ TEST_F(PickFixture, SuperPickChoosesFromThePoolsAndListsTheWhitesBeforeThePowerb
     EXPECT_EQ(sounds[5].whiteRows, 5); // the white rows stand while the Powerball plays
     EXPECT_EQ(sounds[5].powerRows, 0);
 
-    EXPECT_EQ(form->Label7->text(), "Here are your SuperPicks!");
-    EXPECT_EQ(form->Label8->text(), "SuperPick Numbers History");
-    EXPECT_EQ(form->Games->text(), "       Super Pick");
+    EXPECT_EQ(label(*form, "Label7")->text(), "Here are your SuperPicks!");
+    EXPECT_EQ(label(*form, "Label8")->text(), "SuperPick Numbers History");
+    EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "       Super Pick");
 }
 
 TEST_F(PickFixture, CommandStatesDuringAndAfterAPick)
@@ -200,20 +200,20 @@ TEST_F(PickFixture, CommandStatesDuringAndAfterAPick)
         {"run stopped by the user", false, true, false, true, {}},
         {"during a run", true, false, true, false, "Games: 12,000 (Paused)"},
     };
-    for (QPushButton *button : {form->QuickPick, form->SuperPick}) {
+    for (QPushButton *pick : {button(*form, "QuickPick"), button(*form, "SuperPick")}) {
         for (const Case &c : cases) {
-            SCOPED_TRACE(button->objectName().toStdString() + ", " + c.name);
+            SCOPED_TRACE(pick->objectName().toStdString() + ", " + c.name);
             sounds.clear();
             form->state().SimActive = c.simActive;
-            form->Games->setText("Games: 12,000");
-            form->Command1->setEnabled(c.command1);
-            form->Quit->setEnabled(c.quit);
-            form->Continue->setEnabled(c.resume);
-            form->History->setEnabled(false); // as the history view leaves it
+            control<ProgressLabel>(*form, QStringLiteral("Games"))->setText("Games: 12,000");
+            button(*form, "Command1")->setEnabled(c.command1);
+            button(*form, "Quit")->setEnabled(c.quit);
+            button(*form, "Continue")->setEnabled(c.resume);
+            button(*form, "History")->setEnabled(false); // as the history view leaves it
 
-            button->click();
+            pick->click();
 
-            const QString mode = button == form->QuickPick ? "       Quick Pick" : "       Super Pick";
+            const QString mode = pick == button(*form, "QuickPick") ? "       Quick Pick" : "       Super Pick";
             ASSERT_EQ(sounds.size(), 6);
             for (const AtSound &s : sounds) {
                 EXPECT_EQ(s.enabled, (QStringList{"Command2", "EnterResults"}));
@@ -228,7 +228,8 @@ TEST_F(PickFixture, CommandStatesDuringAndAfterAPick)
                 after << "Continue";
             after << QStringList{"QuickPick", "SuperPick", "History", "Overdue", "Command2", "EnterResults"};
             EXPECT_EQ(enabledCommands(), after);
-            EXPECT_EQ(form->Games->text(), c.simActive ? c.gamesDuring : mode);
+            EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(),
+                      c.simActive ? c.gamesDuring : mode);
         }
     }
 }
@@ -237,54 +238,54 @@ TEST_F(PickFixture, NeverDrawnNumbersShowZeroAndTheZeroDateNotNever)
 {
     open({makeDrawing(QDate(1996, 1, 3), {1, 2, 3, 4, 5}, 1), makeDrawing(QDate(2003, 9, 6), {6, 7, 8, 9, 10}, 2)});
     PickControl &picks = *form->picks();
-    form->ListView1->clear();
-    picks.AddPickRow(form->ListView1, 1, form->state().WhiteTallies);
-    picks.AddPickRow(form->ListView1, 53, form->state().WhiteTallies);
-    picks.AddPickRow(form->ListView1, 42, form->state().PowerTallies);
-    EXPECT_EQ(column(form->ListView1, 1), (QStringList{"1", "0", "0"}));
-    EXPECT_EQ(column(form->ListView1, 2), (QStringList{"1/3/1996", "12/30/1899", "12/30/1899"}));
+    list(*form, "ListView1")->clear();
+    picks.AddPickRow(BallList::White, 1, form->state().WhiteTallies);
+    picks.AddPickRow(BallList::White, 53, form->state().WhiteTallies);
+    picks.AddPickRow(BallList::White, 42, form->state().PowerTallies);
+    EXPECT_EQ(column(list(*form, "ListView1"), 1), (QStringList{"1", "0", "0"}));
+    EXPECT_EQ(column(list(*form, "ListView1"), 2), (QStringList{"1/3/1996", "12/30/1899", "12/30/1899"}));
 
     for (int i = 0; i < 3; ++i) {
-        form->QuickPick->click();
-        form->SuperPick->click();
+        button(*form, "QuickPick")->click();
+        button(*form, "SuperPick")->click();
         expectPickRows();
     }
-    EXPECT_TRUE(column(form->ListView1, 1).contains("0"));
-    EXPECT_TRUE(column(form->ListView1, 2).contains("12/30/1899"));
+    EXPECT_TRUE(column(list(*form, "ListView1"), 1).contains("0"));
+    EXPECT_TRUE(column(list(*form, "ListView1"), 2).contains("12/30/1899"));
 }
 
 TEST_F(PickFixture, OverdueShowsTheLongestNotDrawnFirstAndEnablesOnlyHistory)
 {
     open({makeDrawing(QDate(1996, 1, 3), {1, 2, 3, 4, 5}, 1), makeDrawing(QDate(2003, 9, 6), {6, 7, 8, 9, 10}, 2)});
-    form->Games->setText("Games: 12,000");
-    form->Quit->setEnabled(true);
+    control<ProgressLabel>(*form, QStringLiteral("Games"))->setText("Games: 12,000");
+    button(*form, "Quit")->setEnabled(true);
     const QStringList before = enabledCommands();
     ASSERT_FALSE(before.contains("History"));
 
-    QTest::mouseClick(form->Overdue, Qt::LeftButton);
+    QTest::mouseClick(button(*form, "Overdue"), Qt::LeftButton);
 
     QStringList after = enabledCommands(), expected = before + QStringList{"History"};
     after.sort();
     expected.sort();
     EXPECT_EQ(after.join(' ').toStdString(), expected.join(' ').toStdString());
-    EXPECT_EQ(form->Label7->text(), "Numbers and PB Most Overdue");
-    EXPECT_EQ(form->Label8->text(), "Overdue Numbers History");
-    EXPECT_EQ(form->Games->text(), "Games: 12,000");
-    ASSERT_EQ(form->ListView1->topLevelItemCount(), 53);
-    ASSERT_EQ(form->ListView2->topLevelItemCount(), 42);
-    EXPECT_EQ(ballRow().mid(0, 5), column(form->ListView1, 0).mid(0, 5));
-    EXPECT_EQ(ballRow()[5], column(form->ListView2, 0)[0]);
-    EXPECT_FALSE(column(form->ListView1, 2).contains("Never"));
-    EXPECT_EQ(column(form->ListView1, 2)[0], "12/30/1899");
-    EXPECT_TRUE(column(form->ListView2, 2).contains("Never"));
-    EXPECT_EQ(column(form->ListView2, 2)[41], "9/6/2003");
+    EXPECT_EQ(label(*form, "Label7")->text(), "Numbers and PB Most Overdue");
+    EXPECT_EQ(label(*form, "Label8")->text(), "Overdue Numbers History");
+    EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "Games: 12,000");
+    ASSERT_EQ(list(*form, "ListView1")->topLevelItemCount(), 53);
+    ASSERT_EQ(list(*form, "ListView2")->topLevelItemCount(), 42);
+    EXPECT_EQ(ballRow().mid(0, 5), column(list(*form, "ListView1"), 0).mid(0, 5));
+    EXPECT_EQ(ballRow()[5], column(list(*form, "ListView2"), 0)[0]);
+    EXPECT_FALSE(column(list(*form, "ListView1"), 2).contains("Never"));
+    EXPECT_EQ(column(list(*form, "ListView1"), 2)[0], "12/30/1899");
+    EXPECT_TRUE(column(list(*form, "ListView2"), 2).contains("Never"));
+    EXPECT_EQ(column(list(*form, "ListView2"), 2)[41], "9/6/2003");
 
     // After a pick has hidden and revealed the row, the view only changes captions.
-    form->QuickPick->click();
-    QTest::mouseClick(form->Overdue, Qt::LeftButton);
-    EXPECT_EQ(ballRow()[0], column(form->ListView1, 0)[0]);
+    button(*form, "QuickPick")->click();
+    QTest::mouseClick(button(*form, "Overdue"), Qt::LeftButton);
+    EXPECT_EQ(ballRow()[0], column(list(*form, "ListView1"), 0)[0]);
     for (int k = 0; k < 6; ++k)
-        EXPECT_FALSE(form->Shape1[k]->isHidden());
+        EXPECT_FALSE(ballShape(*form, k)->isHidden());
 }
 
 TEST_F(PickFixture, AMissingSoundFileStillRevealsBallByBallWithoutAMessage)
@@ -307,7 +308,7 @@ TEST_F(PickFixture, AMissingSoundFileStillRevealsBallByBallWithoutAMessage)
     services.sound = &real;
     open(bundledHistory());
 
-    for (QPushButton *button : {form->QuickPick, form->SuperPick}) {
+    for (QPushButton *button : {button(*form, "QuickPick"), button(*form, "SuperPick")}) {
         SCOPED_TRACE(button->objectName().toStdString());
         sounds.clear();
         fakes.sound.played.clear();
@@ -328,8 +329,8 @@ TEST_F(PickFixture, ClosingTheWindowDuringAPickStopsIt)
         if (sounds.size() == 2)
             form->close();
     };
-    form->QuickPick->click();
+    button(*form, "QuickPick")->click();
     EXPECT_EQ(sounds.size(), 2);
     EXPECT_LE(fakes.clock.readings, sounds[1].clockReadings + 1) << "the pause after the second ball ended at once";
-    EXPECT_EQ(form->ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(list(*form, "ListView1")->topLevelItemCount(), 0);
 }

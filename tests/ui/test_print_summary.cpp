@@ -1,3 +1,4 @@
+#include "FormControls.h"
 #include "fakes/FakeServices.h"
 #include "fakes/FakeSummaryPrinter.h"
 #include "fakes/TestDatabase.h"
@@ -193,11 +194,11 @@ void setEnv(const char *name, const QByteArray &value)
 
 TEST_F(PrintFixture, NoPrintsNothingAndYesPrintsTheHistoryLeastDrawnFirst)
 {
-    const QVector<Row> whiteOnScreen = rowsOf(form->ListView1);
-    const QVector<Row> powerOnScreen = rowsOf(form->ListView2);
+    const QVector<Row> whiteOnScreen = rowsOf(list(*form, "ListView1"));
+    const QVector<Row> powerOnScreen = rowsOf(list(*form, "ListView2"));
 
     fakes.messages.answers = {false};
-    form->mnuFPrint->trigger();
+    action(*form, "mnuFPrint")->trigger();
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_TRUE(fakes.messages.shown[0].question);
     EXPECT_EQ(fakes.messages.shown[0].text, "Do you want to print a Winning Number Summary?");
@@ -210,14 +211,14 @@ TEST_F(PrintFixture, NoPrintsNothingAndYesPrintsTheHistoryLeastDrawnFirst)
         simulated.whiteRows.push_back({QString::number(n), QString::number(1000 - n), "1/1/2001"});
     for (int n = 1; n <= 42; ++n)
         simulated.powerRows.push_back({QString::number(n), QString::number(500 - n), "1/1/2001"});
-    form->renderView(simulated);
+    form->showView(simulated);
     for (int i = 1; i <= 53; ++i)
         form->state().SimWhiteByCount[i] = {static_cast<qint16>(i), 1000 - i};
     for (int i = 1; i <= 42; ++i)
         form->state().SimPowerByCount[i] = {static_cast<qint16>(i), 500 - i};
 
     fakes.messages.answers = {true};
-    form->mnuFPrint->trigger();
+    action(*form, "mnuFPrint")->trigger();
     ASSERT_EQ(printer.printed.size(), 1);
     EXPECT_EQ(fakes.messages.shown.size(), 2); // the question only
     const NumberSummary &summary = printer.printed[0];
@@ -255,7 +256,7 @@ TEST_F(PrintFixture, AFailedPrintOffersAPdfFile)
         printer.saveError = c.saveError;
         fakes.files.nextSave = c.chosenFile;
         fakes.messages.answers = {true, c.saveAnswer};
-        form->mnuFPrint->trigger();
+        action(*form, "mnuFPrint")->trigger();
 
         EXPECT_TRUE(printer.printed.isEmpty());
         EXPECT_EQ(printer.savedFiles, c.expectSaved);
@@ -546,7 +547,7 @@ TEST(SystemSummaryPrinter, PrintsBothSectionsThroughACupsQueue)
     form.History_Click();
     fakes.messages.shown.clear();
     fakes.messages.answers = {true};
-    form.mnuFPrint->trigger();
+    action(form, "mnuFPrint")->trigger();
     // The question and nothing else: no failure was reported.
     ASSERT_EQ(fakes.messages.texts().join(" | "), "Do you want to print a Winning Number Summary?")
         << cups.log().toStdString();
@@ -586,7 +587,7 @@ TEST(SystemSummaryPrinter, PrintsBothSectionsThroughACupsQueue)
     ASSERT_TRUE(cups.command("cupsdisable", {OwnCupsServer::Queue})) << cups.log().toStdString();
     fakes.messages.shown.clear();
     fakes.messages.answers = {true, false};
-    form.mnuFPrint->trigger();
+    action(form, "mnuFPrint")->trigger();
     ASSERT_EQ(fakes.messages.shown.size(), 2);
     EXPECT_TRUE(fakes.messages.shown[1].text.startsWith(
         QStringLiteral("The Winning Number Summary was not printed. The printer \"%1\" is stopped.")

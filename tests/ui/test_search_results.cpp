@@ -17,7 +17,7 @@ struct SearchResultsTest : EntryFixture {
     void SetUp() override
     {
         EntryFixture::SetUp();
-        form->mnuByDate->trigger();
+        action(*form, "mnuByDate")->trigger();
         dialog = form->searchResultsWindow();
         ASSERT_NE(dialog, nullptr);
     }
@@ -41,7 +41,7 @@ struct SearchResultsTest : EntryFixture {
 TEST_F(SearchResultsTest, OpensOnTodayRefusesDatesLikeTheEntryDialogAndIsOpenedOnce)
 {
     EXPECT_EQ(dialog->windowTitle(), "Search History for Winners by Date");
-    EXPECT_EQ(form->mnuByDate->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(action(*form, "mnuByDate")->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(dialog->MonthView1->selectedDate(), QDate(2005, 9, 1));
     EXPECT_EQ(dialog->Label2->text(), "Here are the Winning PowerBall Numbers");
     EXPECT_EQ(boxTexts(), QStringList(6, "?"));
@@ -65,7 +65,7 @@ TEST_F(SearchResultsTest, OpensOnTodayRefusesDatesLikeTheEntryDialogAndIsOpenedO
     EXPECT_EQ(dialog->focusWidget(), dialog->SearchDB);
 
     // Chosen again, the open dialog comes to the front as it was.
-    form->mnuByDate->trigger();
+    action(*form, "mnuByDate")->trigger();
     EXPECT_EQ(form->searchResultsWindow(), dialog);
     EXPECT_EQ(dialog->Label6->text(), "8/27/2005");
     EXPECT_TRUE(dialog->SearchDB->isEnabled());

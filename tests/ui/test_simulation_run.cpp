@@ -27,7 +27,8 @@ struct SimulationRunFixture : MainWindowFixture {
     {
         MainWindowFixture::SetUp();
         form->History_Click();
-        captions = std::make_unique<QSignalSpy>(form->Games, &ProgressLabel::textChanged);
+        captions = std::make_unique<QSignalSpy>(control<ProgressLabel>(*form, QStringLiteral("Games")),
+                                                &ProgressLabel::textChanged);
     }
     void TearDown() override
     {
@@ -39,8 +40,8 @@ struct SimulationRunFixture : MainWindowFixture {
     void atCaption(const QString &caption, std::function<void()> action)
     {
         auto done = std::make_shared<bool>(false);
-        QObject::connect(form->Games, &ProgressLabel::textChanged, form.get(),
-                         [caption, action, done](const QString &text) {
+        QObject::connect(control<ProgressLabel>(*form, QStringLiteral("Games")), &ProgressLabel::textChanged,
+                         form.get(), [caption, action, done](const QString &text) {
                              if (*done || text != caption)
                                  return;
                              *done = true;
@@ -49,7 +50,7 @@ struct SimulationRunFixture : MainWindowFixture {
     }
     void stopAt(const QString &caption)
     {
-        atCaption(caption, [this] { QTest::mouseClick(form->Quit, Qt::LeftButton); });
+        atCaption(caption, [this] { QTest::mouseClick(button(*form, "Quit"), Qt::LeftButton); });
     }
     QStringList captionsSeen()
     {
@@ -77,29 +78,30 @@ struct SimulationRunFixture : MainWindowFixture {
     {
         const AnalysisState &s = form->state();
         EXPECT_EQ(s.SimGameCount, games);
-        EXPECT_EQ(form->Games->text(), QStringLiteral("Simulations: ") + QLocale().toString(games));
-        ASSERT_EQ(form->ListView1->topLevelItemCount(), 53);
-        ASSERT_EQ(form->ListView2->topLevelItemCount(), 42);
-        EXPECT_EQ(wonSum(form->ListView1), 5 * games);
-        EXPECT_EQ(wonSum(form->ListView2), games);
-        EXPECT_EQ(form->Label7->text(), "Top Numbers from Simulated Games");
-        EXPECT_EQ(form->Label8->text(), "Numbers sorted by most picked");
+        EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(),
+                  QStringLiteral("Simulations: ") + QLocale().toString(games));
+        ASSERT_EQ(list(*form, "ListView1")->topLevelItemCount(), 53);
+        ASSERT_EQ(list(*form, "ListView2")->topLevelItemCount(), 42);
+        EXPECT_EQ(wonSum(list(*form, "ListView1")), 5 * games);
+        EXPECT_EQ(wonSum(list(*form, "ListView2")), games);
+        EXPECT_EQ(label(*form, "Label7")->text(), "Top Numbers from Simulated Games");
+        EXPECT_EQ(label(*form, "Label8")->text(), "Numbers sorted by most picked");
         for (int k = 0; k < 5; ++k)
-            EXPECT_EQ(form->Label1[k]->text(), form->ListView1->topLevelItem(k)->text(0));
-        EXPECT_EQ(form->Label1[5]->text(), form->ListView2->topLevelItem(0)->text(0));
+            EXPECT_EQ(ballLabel(*form, k)->text(), list(*form, "ListView1")->topLevelItem(k)->text(0));
+        EXPECT_EQ(ballLabel(*form, 5)->text(), list(*form, "ListView2")->topLevelItem(0)->text(0));
         for (int i = 1; i < 53; ++i)
-            EXPECT_GE(form->ListView1->topLevelItem(i - 1)->text(1).toLongLong(),
-                      form->ListView1->topLevelItem(i)->text(1).toLongLong());
+            EXPECT_GE(list(*form, "ListView1")->topLevelItem(i - 1)->text(1).toLongLong(),
+                      list(*form, "ListView1")->topLevelItem(i)->text(1).toLongLong());
         EXPECT_FALSE(s.SimActive);
     }
     void expectStoppedByTheUser()
     {
-        EXPECT_TRUE(form->Command1->isEnabled());
-        EXPECT_EQ(form->Command1->text(), "Re-Start");
-        EXPECT_FALSE(form->Quit->isEnabled());
-        EXPECT_TRUE(form->Continue->isEnabled());
-        EXPECT_TRUE(form->History->isEnabled());
-        EXPECT_EQ(form->focusWidget(), form->Continue);
+        EXPECT_TRUE(button(*form, "Command1")->isEnabled());
+        EXPECT_EQ(button(*form, "Command1")->text(), "Re-Start");
+        EXPECT_FALSE(button(*form, "Quit")->isEnabled());
+        EXPECT_TRUE(button(*form, "Continue")->isEnabled());
+        EXPECT_TRUE(button(*form, "History")->isEnabled());
+        EXPECT_EQ(form->focusWidget(), button(*form, "Continue"));
         EXPECT_TRUE(form->state().SimStopRequested);
         EXPECT_FALSE(form->state().SimLimitReached);
     }
@@ -109,21 +111,22 @@ struct SimulationRunFixture : MainWindowFixture {
 
 TEST_F(SimulationRunFixture, StopRightAfterStartShowsTheFirstThousandDrawings)
 {
-    const QMap<QString, QString> whiteDates = lastDates(form->ListView1);
-    const QMap<QString, QString> powerDates = lastDates(form->ListView2);
+    const QMap<QString, QString> whiteDates = lastDates(list(*form, "ListView1"));
+    const QMap<QString, QString> powerDates = lastDates(list(*form, "ListView2"));
     const auto whiteSummary = form->state().WhiteLastDrawnText;
     const auto powerSummary = form->state().PowerLastDrawnText;
-    EXPECT_EQ(form->Command1->text(), "Start");
+    EXPECT_EQ(button(*form, "Command1")->text(), "Start");
 
     // While running: Start disabled and renamed, Stop enabled and focused.
     QStringList running;
     atCaption("Simulations: 1,000", [&] {
-        if (!form->Command1->isEnabled() && form->Quit->isEnabled() && !form->Continue->isEnabled() &&
-            form->focusWidget() == form->Quit && form->state().SimActive)
-            running << form->Command1->text();
-        QTest::mouseClick(form->Quit, Qt::LeftButton);
+        if (!button(*form, "Command1")->isEnabled() && button(*form, "Quit")->isEnabled() &&
+            !button(*form, "Continue")->isEnabled() && form->focusWidget() == button(*form, "Quit") &&
+            form->state().SimActive)
+            running << button(*form, "Command1")->text();
+        QTest::mouseClick(button(*form, "Quit"), Qt::LeftButton);
     });
-    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    QTest::mouseClick(button(*form, "Command1"), Qt::LeftButton);
 
     EXPECT_EQ(running, QStringList{"Re-Start"});
     // The first Start keeps the history's caption until the first progress step.
@@ -133,8 +136,8 @@ TEST_F(SimulationRunFixture, StopRightAfterStartShowsTheFirstThousandDrawings)
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
 
     // Last Date is the history's date of each number; the summary's texts are untouched.
-    EXPECT_EQ(lastDates(form->ListView1), whiteDates);
-    EXPECT_EQ(lastDates(form->ListView2), powerDates);
+    EXPECT_EQ(lastDates(list(*form, "ListView1")), whiteDates);
+    EXPECT_EQ(lastDates(list(*form, "ListView2")), powerDates);
     EXPECT_EQ(form->state().WhiteLastDrawnText, whiteSummary);
     EXPECT_EQ(form->state().PowerLastDrawnText, powerSummary);
 }
@@ -142,13 +145,13 @@ TEST_F(SimulationRunFixture, StopRightAfterStartShowsTheFirstThousandDrawings)
 TEST_F(SimulationRunFixture, ContinueGoesOnCountingAndReStartBeginsAgain)
 {
     stopAt("Simulations: 12,000");
-    form->Command1->click();
+    button(*form, "Command1")->click();
     expectResultsOf(12'000);
     const auto whitesAt12000 = form->state().SimWhiteCounts;
     captionsSeen();
 
     stopAt("Simulations: 13,000");
-    QTest::mouseClick(form->Continue, Qt::LeftButton);
+    QTest::mouseClick(button(*form, "Continue"), Qt::LeftButton);
     expectResultsOf(13'000);
     expectStoppedByTheUser();
     EXPECT_EQ(captionsSeen(), QStringList{"Simulations: 13,000"});
@@ -157,7 +160,7 @@ TEST_F(SimulationRunFixture, ContinueGoesOnCountingAndReStartBeginsAgain)
 
     // Re-Start resets the counts and shows "Game #:" until the first step.
     stopAt("Simulations: 1,000");
-    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    QTest::mouseClick(button(*form, "Command1"), Qt::LeftButton);
     EXPECT_EQ(captionsSeen(), (QStringList{"Game #:", "Simulations: 1,000"}));
     expectResultsOf(1'000);
     expectStoppedByTheUser();
@@ -180,7 +183,7 @@ TEST_F(SimulationRunFixture, TheLimitStopsTheRunWithOneMessage)
         fakes.messages.onShow = [&](const FakeMessageBoxes::Shown &) {
             limitSetWhileShown = form->state().SimLimitReached;
         };
-        form->Command1->click();
+        button(*form, "Command1")->click();
 
         ASSERT_EQ(fakes.messages.shown.size(), 1);
         EXPECT_EQ(fakes.messages.shown[0].text, "You've reached the maximum number of simulations!");
@@ -188,11 +191,11 @@ TEST_F(SimulationRunFixture, TheLimitStopsTheRunWithOneMessage)
         EXPECT_FALSE(fakes.messages.shown[0].question);
         EXPECT_TRUE(limitSetWhileShown);
         expectResultsOf(limit);
-        EXPECT_TRUE(form->Command1->isEnabled());
-        EXPECT_FALSE(form->Quit->isEnabled());
-        EXPECT_FALSE(form->Continue->isEnabled());
-        EXPECT_TRUE(form->History->isEnabled());
-        EXPECT_EQ(form->focusWidget(), form->Command1);
+        EXPECT_TRUE(button(*form, "Command1")->isEnabled());
+        EXPECT_FALSE(button(*form, "Quit")->isEnabled());
+        EXPECT_FALSE(button(*form, "Continue")->isEnabled());
+        EXPECT_TRUE(button(*form, "History")->isEnabled());
+        EXPECT_EQ(form->focusWidget(), button(*form, "Command1"));
         EXPECT_TRUE(form->state().SimStopRequested);
         EXPECT_FALSE(form->state().SimLimitReached);
         EXPECT_EQ(captionsSeen(), expectedCaptions[limit]);
@@ -202,18 +205,18 @@ TEST_F(SimulationRunFixture, TheLimitStopsTheRunWithOneMessage)
 TEST_F(SimulationRunFixture, ShowHistoryDuringARunLeavesStartDisabled)
 {
     stopAt("Simulations: 1,000");
-    form->Command1->click();
-    ASSERT_TRUE(form->History->isEnabled()); // Stop enabled it
+    button(*form, "Command1")->click();
+    ASSERT_TRUE(button(*form, "History")->isEnabled()); // Stop enabled it
 
     // Continue, then Show History from inside the run, then Stop.
     bool startEnabledAfterHistory = true;
     atCaption("Simulations: 2,000", [&] {
-        QTest::mouseClick(form->History, Qt::LeftButton);
-        startEnabledAfterHistory = form->Command1->isEnabled();
-        EXPECT_EQ(form->Label7->text(), "Top Previous PowerBall Winners");
+        QTest::mouseClick(button(*form, "History"), Qt::LeftButton);
+        startEnabledAfterHistory = button(*form, "Command1")->isEnabled();
+        EXPECT_EQ(label(*form, "Label7")->text(), "Top Previous PowerBall Winners");
         stopAt("Simulations: 3,000");
     });
-    QTest::mouseClick(form->Continue, Qt::LeftButton);
+    QTest::mouseClick(button(*form, "Continue"), Qt::LeftButton);
 
     EXPECT_FALSE(startEnabledAfterHistory);
     expectResultsOf(3'000); // the stop's results replace the history view
@@ -237,19 +240,19 @@ TEST_F(SimulationRunFixture, ClosingTheWindowOrExitEndsTheRunAtTheNextStep)
                 form->close();
                 break;
             case How::ExitButton:
-                QTest::mouseClick(form->Command2, Qt::LeftButton);
+                QTest::mouseClick(button(*form, "Command2"), Qt::LeftButton);
                 break;
             case How::ExitMenu:
-                form->mnuFExit->trigger();
+                action(*form, "mnuFExit")->trigger();
                 break;
             }
         });
-        form->Command1->click();
+        button(*form, "Command1")->click();
 
         EXPECT_TRUE(form->isUnloading());
         EXPECT_EQ(form->state().SimGameCount, 1'000);
-        EXPECT_EQ(form->Games->text(), "Simulations: 1,000");
-        EXPECT_EQ(form->Label7->text(), "Top Previous PowerBall Winners"); // no results shown
+        EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "Simulations: 1,000");
+        EXPECT_EQ(label(*form, "Label7")->text(), "Top Previous PowerBall Winners"); // no results shown
         EXPECT_TRUE(fakes.messages.shown.isEmpty());
         EXPECT_TRUE(form->isHidden());
         form.reset();
@@ -262,7 +265,7 @@ TEST_F(SimulationRunFixture, ClosingTheWindowDuringARunEndsTheEventLoopWithStatu
     // closing the window must let that loop return at once with status 0.
     form->simRunControl().setLimit(SimGameLimit);
     atCaption("Simulations: 2,000", [&] { form->close(); });
-    QTimer::singleShot(0, form->Command1, &QPushButton::click);
+    QTimer::singleShot(0, button(*form, "Command1"), &QPushButton::click);
     const int status = QApplication::exec();
 
     EXPECT_EQ(status, 0);
@@ -276,12 +279,13 @@ TEST_F(SimulationRunFixture, APickDuringARunPausesItAndGivesTheButtonsBack)
     QStringList gamesDuringSounds;
     QList<bool> quitEnabledDuringSounds;
     fakes.sound.onPlay = [&] {
-        gamesDuringSounds << form->Games->text();
-        quitEnabledDuringSounds << form->Quit->isEnabled();
+        gamesDuringSounds << control<ProgressLabel>(*form, QStringLiteral("Games"))->text();
+        quitEnabledDuringSounds << button(*form, "Quit")->isEnabled();
     };
-    atCaption(QStringLiteral("Simulations: 2,000"), [this] { QTest::mouseClick(form->QuickPick, Qt::LeftButton); });
+    atCaption(QStringLiteral("Simulations: 2,000"),
+              [this] { QTest::mouseClick(button(*form, "QuickPick"), Qt::LeftButton); });
     stopAt(QStringLiteral("Simulations: 3,000"));
-    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    QTest::mouseClick(button(*form, "Command1"), Qt::LeftButton);
 
     ASSERT_EQ(gamesDuringSounds.size(), 6);
     for (const QString &text : gamesDuringSounds)
@@ -289,8 +293,8 @@ TEST_F(SimulationRunFixture, APickDuringARunPausesItAndGivesTheButtonsBack)
     EXPECT_FALSE(quitEnabledDuringSounds.contains(true));
     // The run went on after the pick and stopped at the next step.
     EXPECT_EQ(form->state().SimGameCount, 3000);
-    EXPECT_EQ(form->Games->text(), "Simulations: 3,000");
-    EXPECT_TRUE(form->Continue->isEnabled());
-    EXPECT_FALSE(form->Quit->isEnabled());
-    EXPECT_EQ(form->Label7->text(), "Top Numbers from Simulated Games");
+    EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "Simulations: 3,000");
+    EXPECT_TRUE(button(*form, "Continue")->isEnabled());
+    EXPECT_FALSE(button(*form, "Quit")->isEnabled());
+    EXPECT_EQ(label(*form, "Label7")->text(), "Top Numbers from Simulated Games");
 }

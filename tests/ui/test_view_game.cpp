@@ -54,10 +54,10 @@ struct ViewGameTest : EntryFixture {
 
 TEST_F(ViewGameTest, ADoubleClickBeforeAnyRowClickSaysGameDateNotFound)
 {
-    doubleClickBelowTheRows(form->ListView1);
+    doubleClickBelowTheRows(list(*form, "ListView1"));
     form->History_Click();
-    form->fillList(form->ListView2, {{"7", "3", "8/27/2005"}});
-    doubleClickBelowTheRows(form->ListView2);
+    fillRows(list(*form, "ListView2"), {{"7", "3", "8/27/2005"}});
+    doubleClickBelowTheRows(list(*form, "ListView2"));
     EXPECT_EQ(fakes.messages.texts(), (QStringList{"Game date not found!", "Game date not found!"}));
     EXPECT_EQ(form->viewGameWindow(), nullptr);
 }
@@ -66,13 +66,13 @@ TEST_F(ViewGameTest, DoubleClicksOnTwoRowsLeaveOneViewerShowingTheSecond)
 {
     form->History_Click();
     // Two rows with different Last Dates, one in each list.
-    const QString firstDate = form->ListView1->topLevelItem(0)->text(2);
+    const QString firstDate = list(*form, "ListView1")->topLevelItem(0)->text(2);
     int second = 0;
-    while (form->ListView2->topLevelItem(second)->text(2) == firstDate)
+    while (list(*form, "ListView2")->topLevelItem(second)->text(2) == firstDate)
         ++second;
-    const QString secondDate = form->ListView2->topLevelItem(second)->text(2);
+    const QString secondDate = list(*form, "ListView2")->topLevelItem(second)->text(2);
 
-    doubleClickRow(form->ListView1, 0);
+    doubleClickRow(list(*form, "ListView1"), 0);
     ViewGame *viewer = form->viewGameWindow();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(form->state().SelectedGameDate, firstDate);
@@ -83,20 +83,20 @@ TEST_F(ViewGameTest, DoubleClicksOnTwoRowsLeaveOneViewerShowingTheSecond)
     ASSERT_TRUE(first.found());
     EXPECT_EQ(viewerBoxes(), QStringList(first.balls.begin(), first.balls.end()));
     // The white ball of the row is among the drawing's white balls.
-    EXPECT_TRUE(viewerBoxes().mid(0, 5).contains(form->ListView1->topLevelItem(0)->text(0)));
+    EXPECT_TRUE(viewerBoxes().mid(0, 5).contains(list(*form, "ListView1")->topLevelItem(0)->text(0)));
 
-    doubleClickRow(form->ListView2, second);
+    doubleClickRow(list(*form, "ListView2"), second);
     EXPECT_EQ(form->viewGameWindow(), viewer);
     EXPECT_EQ(viewerCount(), 1);
     EXPECT_EQ(viewer->Label1->text(), "Winning Results for: " + secondDate);
-    EXPECT_EQ(viewerBoxes()[5], form->ListView2->topLevelItem(second)->text(0));
+    EXPECT_EQ(viewerBoxes()[5], list(*form, "ListView2")->topLevelItem(second)->text(0));
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
 
     // Close unloads it; the next double click opens a new one.
     QTest::mouseClick(viewer->Command1, Qt::LeftButton);
     deleteClosedWindows();
     EXPECT_EQ(form->viewGameWindow(), nullptr);
-    doubleClickRow(form->ListView1, 0);
+    doubleClickRow(list(*form, "ListView1"), 0);
     ASSERT_NE(form->viewGameWindow(), nullptr);
     EXPECT_EQ(form->viewGameWindow()->Label1->text(), "Winning Results for: " + firstDate);
 }
@@ -104,42 +104,42 @@ TEST_F(ViewGameTest, DoubleClicksOnTwoRowsLeaveOneViewerShowingTheSecond)
 TEST_F(ViewGameTest, TheEmptyAreaShowsTheRowClickedLastWhateverTheListsShowNow)
 {
     form->History_Click();
-    QTest::mouseClick(form->ListView2->viewport(), Qt::LeftButton, {},
-                      form->ListView2->visualItemRect(form->ListView2->topLevelItem(1)).center());
-    const QString clicked = form->ListView2->topLevelItem(1)->text(2);
+    QTest::mouseClick(list(*form, "ListView2")->viewport(), Qt::LeftButton, {},
+                      list(*form, "ListView2")->visualItemRect(list(*form, "ListView2")->topLevelItem(1)).center());
+    const QString clicked = list(*form, "ListView2")->topLevelItem(1)->text(2);
     // A view refills the lists with fewer rows; the remembered date stays.
-    form->fillList(form->ListView1, {{"1", "0", "Never"}});
-    doubleClickBelowTheRows(form->ListView1);
+    fillRows(list(*form, "ListView1"), {{"1", "0", "Never"}});
+    doubleClickBelowTheRows(list(*form, "ListView1"));
     ASSERT_NE(form->viewGameWindow(), nullptr);
     EXPECT_EQ(form->viewGameWindow()->Label1->text(), "Winning Results for: " + clicked);
 }
 
 TEST_F(ViewGameTest, TextsThatNameNoDrawingSayGameDateNotFound)
 {
-    form->fillList(form->ListView1, {{"1", "0", "Never"}, {"2", "0", "12/30/1899"}, {"3", "1", "9/3/2005"}});
+    fillRows(list(*form, "ListView1"), {{"1", "0", "Never"}, {"2", "0", "12/30/1899"}, {"3", "1", "9/3/2005"}});
     for (int row = 0; row < 3; ++row)
-        doubleClickRow(form->ListView1, row);
+        doubleClickRow(list(*form, "ListView1"), row);
     EXPECT_EQ(fakes.messages.texts(), QStringList(3, "Game date not found!"));
     EXPECT_EQ(form->viewGameWindow(), nullptr);
 
     // An open viewer is left as it was.
-    form->fillList(form->ListView2, {{"11", "1", "8/27/2005"}});
-    doubleClickRow(form->ListView2, 0);
+    fillRows(list(*form, "ListView2"), {{"11", "1", "8/27/2005"}});
+    doubleClickRow(list(*form, "ListView2"), 0);
     ASSERT_NE(form->viewGameWindow(), nullptr);
-    doubleClickRow(form->ListView1, 0);
+    doubleClickRow(list(*form, "ListView1"), 0);
     EXPECT_EQ(form->viewGameWindow()->Label1->text(), "Winning Results for: 8/27/2005");
     EXPECT_EQ(viewerBoxes(), (QStringList{"8", "39", "31", "44", "22", "11"}));
 }
 
 TEST_F(ViewGameTest, AnUnreadableDatabaseGetsAMessage)
 {
-    form->fillList(form->ListView1, {{"8", "1", "8/27/2005"}});
+    fillRows(list(*form, "ListView1"), {{"8", "1", "8/27/2005"}});
     {
         QFile f(db.store.path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("not a database at all, just some text");
     }
-    doubleClickRow(form->ListView1, 0);
+    doubleClickRow(list(*form, "ListView1"), 0);
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_TRUE(fakes.messages.shown[0].text.contains("Powerball.db")) << fakes.messages.shown[0].text.toStdString();
     EXPECT_EQ(form->viewGameWindow(), nullptr);
@@ -147,10 +147,10 @@ TEST_F(ViewGameTest, AnUnreadableDatabaseGetsAMessage)
 
 TEST_F(ViewGameTest, ClosingTheMainWindowClosesTheDialogsAndTheViewer)
 {
-    form->fillList(form->ListView1, {{"8", "1", "8/27/2005"}});
-    doubleClickRow(form->ListView1, 0);
-    QTest::mouseClick(form->EnterResults, Qt::LeftButton);
-    form->mnuByDate->trigger();
+    fillRows(list(*form, "ListView1"), {{"8", "1", "8/27/2005"}});
+    doubleClickRow(list(*form, "ListView1"), 0);
+    QTest::mouseClick(button(*form, "EnterResults"), Qt::LeftButton);
+    action(*form, "mnuByDate")->trigger();
     const QPointer<QWidget> windows[] = {form->viewGameWindow(), form->enterResultsWindow(),
                                          form->searchResultsWindow()};
     for (const auto &w : windows) {

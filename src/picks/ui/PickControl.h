@@ -1,23 +1,13 @@
 #pragma once
 
+#include "commands/MainWindowHost.h"
 #include "stats/PBMain.h"
 
 #include <QObject>
 #include <QString>
 #include <span>
 
-class QTreeWidget;
-
 namespace pbz {
-
-class PBForm;
-
-// Whether the simulator's three buttons were enabled when a pick began.
-struct SavedSimCommands {
-    bool Command1 = false;
-    bool Quit = false;
-    bool Continue = false;
-};
 
 // Quick Pick and Super Pick on the main window, with the ball-by-ball reveal and the
 // guard that disables the window's commands while a pick runs. A pick lets window events
@@ -29,8 +19,8 @@ public:
     static constexpr const char *SoundFile = "ballpop.wav";
     static constexpr int PauseMs = 500;
 
-    // Connects the QuickPick and SuperPick buttons; owned by the form.
-    explicit PickControl(PBForm &form);
+    // Works on `window`, which connects its QuickPick and SuperPick buttons to the handlers.
+    PickControl(MainWindowHost &window, QObject *parent);
 
     void QuickPick_Click();
     void SuperPick_Click();
@@ -47,14 +37,15 @@ public:
     void RevealBall(int position, const QString &numberText);
     // Plays a wave file to its end; every failure is silent.
     void PlaySoundFile(const QString &fileName);
-    // Appends a number's row: the number, its count and its last date as plain date
-    // text (no "Never": a never-drawn number shows the zero date's text).
-    void AddPickRow(QTreeWidget *list, int number, std::span<const NumberTally> tallies);
+    // Appends a number's row to one of the lists: the number, its count
+    // and its last date as plain date text (no "Never": a never-drawn number shows the
+    // zero date's text).
+    void AddPickRow(BallList list, int number, std::span<const NumberTally> tallies);
 
 private:
     void pause();
 
-    PBForm &m_form;
+    MainWindowHost &m_window;
 };
 
 } // namespace pbz

@@ -1,35 +1,26 @@
 #include "sim/ui/SimRunControl.h"
 
-#include "shell/PBForm.h"
 #include "stats/SimResultsView.h"
-#include "widgets/ProgressLabel.h"
 
 #include <QCoreApplication>
 
 namespace pbz {
 
-SimRunControl::SimRunControl(PBForm &form, qint64 limit)
-    : QObject(&form)
-    , m_form(form)
+SimRunControl::SimRunControl(MainWindowHost &window, QObject *parent, qint64 limit)
+    : QObject(parent)
+    , m_window(window)
     , m_limit(limit)
 {
     setObjectName(QStringLiteral("SimRunControl"));
-    connect(m_form.Command1, &QPushButton::clicked, this, &SimRunControl::Command1_Click);
-    connect(m_form.Quit, &QPushButton::clicked, this, &SimRunControl::Quit_Click);
-    connect(m_form.Continue, &QPushButton::clicked, this, &SimRunControl::Continue_Click);
 }
 
 void SimRunControl::Command1_Click()
 {
-    AnalysisState &state = m_form.state();
+    AnalysisState &state = m_window.state();
     state.SimActive = true;
-    m_form.Command1->setEnabled(false);
-    m_form.Quit->setEnabled(true);
-    m_form.Continue->setEnabled(false);
-    m_form.Quit->setFocus();
-    m_form.Command1->setText(QStringLiteral("Re-Start"));
+    m_window.applyCommandEvent(CommandEvent::RunStarted);
     if (state.SimStopRequested) {
-        m_form.Games->setText(QStringLiteral("Game #:"));
+        m_window.setProgressText(QStringLiteral("Game #:"));
         state.SimGameCount = 0;
         state.SimWhiteCounts.fill(0);
         state.SimPowerCounts.fill(0);
@@ -41,8 +32,8 @@ void SimRunControl::Command1_Click()
 
 void SimRunControl::runLoop()
 {
-    AnalysisState &state = m_form.state();
-    RandomSource &random = m_form.random();
+    AnalysisState &state = m_window.state();
+    RandomSource &random = m_window.random();
     // Stop and the limit only take effect at a block's end, so testing the flag once per
     // block is the same as testing it after every drawing.
     do {
@@ -52,7 +43,7 @@ void SimRunControl::runLoop()
             showProgress();
             QCoreApplication::processEvents();
             // Closing the window or Exit ends the run here and shows nothing more.
-            if (m_form.isUnloading())
+            if (m_window.isUnloading())
                 return;
         }
 
@@ -61,7 +52,7 @@ void SimRunControl::runLoop()
         if (state.SimGameCount >= m_limit && !state.SimStopRequested) {
             state.SimLimitReached = true;
             showProgress();
-            m_form.Quit->click();
+            m_window.pressCommand(Command::Quit);
             // Stop has run and shown the results; the run ends here in any case.
             return;
         }
@@ -70,40 +61,34 @@ void SimRunControl::runLoop()
 
 void SimRunControl::showProgress()
 {
-    m_form.Games->setText(m_caption(m_form.state().SimGameCount));
+    m_window.setProgressText(m_caption(m_window.state().SimGameCount));
 }
 
 void SimRunControl::Quit_Click()
 {
-    AnalysisState &state = m_form.state();
+    AnalysisState &state = m_window.state();
     state.SimActive = false;
+    state.SimStopRequested = true;
     if (!state.SimLimitReached) {
-        m_form.Continue->setEnabled(true);
-        state.SimStopRequested = true;
-        m_form.Command1->setEnabled(true);
-        m_form.Continue->setFocus();
-        m_form.Quit->setEnabled(false);
+        m_window.applyCommandEvent(CommandEvent::RunStopped);
     } else {
-        m_form.Command1->setEnabled(true);
-        state.SimStopRequested = true;
-        m_form.Command1->setFocus();
-        m_form.Quit->setEnabled(false);
-        m_form.services().messages->tell(&m_form, QStringLiteral("You've reached the maximum number of simulations!"));
+        m_window.applyCommandEvent(CommandEvent::RunAtLimit);
+        m_window.services().messages->tell(m_window.messageParent(),
+                                           QStringLiteral("You've reached the maximum number of simulations!"));
         state.SimLimitReached = false;
     }
-    m_form.History->setEnabled(true);
     ShowSimResults();
 }
 
 void SimRunControl::Continue_Click()
 {
-    m_form.state().SimStopRequested = false;
-    m_form.Command1->click();
+    m_window.state().SimStopRequested = false;
+    m_window.pressCommand(Command::Command1);
 }
 
 void SimRunControl::ShowSimResults()
 {
-    m_form.renderView(buildSimResultsView(m_form.state(), m_form.random()));
+    m_window.showView(buildSimResultsView(m_window.state(), m_window.random()));
 }
 
 } // namespace pbz

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "commands/MainWindowHost.h"
 #include "sim/SimProgressCaption.h"
 #include "sim/Simulator.h"
 
 #include <QObject>
 
 namespace pbz {
-
-class PBForm;
 
 // The simulator's three buttons on the main window: Start / Re-Start (Command1), Stop
 // (Quit) and Continue. A run is a loop on the window's own thread that lets pending
@@ -17,7 +16,8 @@ class PBForm;
 class SimRunControl : public QObject {
     Q_OBJECT
 public:
-    explicit SimRunControl(PBForm &form, qint64 limit = SimGameLimit);
+    // Works on `window`, which connects its Command1, Quit and Continue buttons to the handlers.
+    SimRunControl(MainWindowHost &window, QObject *parent, qint64 limit = SimGameLimit);
 
     // The number of drawings at which a run stops by itself; tests set a smaller one.
     qint64 limit() const { return m_limit; }
@@ -38,7 +38,7 @@ private:
     void runLoop();
     void showProgress();
 
-    PBForm &m_form;
+    MainWindowHost &m_window;
     qint64 m_limit;
     SimProgressCaption m_caption;
 };
