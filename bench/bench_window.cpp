@@ -28,7 +28,7 @@ struct BenchWindow {
 
     BenchWindow()
     {
-        form = std::make_unique<PBForm>(fakes.services(), db.store);
+        form = std::make_unique<PBForm>(fakes.services(), db.store, windows);
         form->Form_Load();
         form->History_Click();
         // Let the window be mapped and painted once before anything is timed.

@@ -56,10 +56,11 @@ constexpr int Panel3Width = 3300;
 
 } // namespace
 
-PBForm::PBForm(const Services &services, DrawingStore store, QWidget *parent)
+PBForm::PBForm(const Services &services, DrawingStore store, LoadedWindows &windows, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
     , m_store(std::move(store))
+    , m_windows(windows)
 {
     setObjectName(QStringLiteral("PBForm"));
     m_tw = Twips{static_cast<double>(logicalDpiX())};
@@ -302,7 +303,7 @@ void PBForm::Form_Load()
         return;
     }
     m_loaded = true;
-    LoadedWindows::add(this);
+    m_windows.add(this);
     m_state.SimStopRequested = false;
     m_state.SimLimitReached = false;
     const CommandChange load = commandChange(CommandEvent::MainWindowLoad);
@@ -425,7 +426,7 @@ void PBForm::mnuHPB_Click()
 
 void PBForm::mnuHAbout_Click()
 {
-    frmTrelb_About::showAbout(windowIcon(), this);
+    m_windows.add(frmTrelb_About::showAbout(windowIcon(), this));
 }
 
 void PBForm::Image1_Click()
@@ -436,14 +437,14 @@ void PBForm::Image1_Click()
 void PBForm::Exit_Click()
 {
     m_unloading = true;
-    LoadedWindows::closeAll(this);
+    m_windows.closeAll(this);
     close();
 }
 
 void PBForm::closeEvent(QCloseEvent *event)
 {
     m_unloading = true;
-    LoadedWindows::closeAll(this);
+    m_windows.closeAll(this);
     event->accept();
     emit programEnded();
 }
@@ -493,6 +494,7 @@ void PBForm::EnterResults_Click()
     }
     m_frmEnterResults = new frmEnterResults(m_services, m_store, m_state, this);
     connectHomePageBanner(m_frmEnterResults->Image1, m_services, m_frmEnterResults);
+    m_windows.add(m_frmEnterResults);
     m_frmEnterResults->Form_Load();
 }
 
@@ -503,6 +505,7 @@ void PBForm::mnuByDate_Click()
         return;
     }
     m_frmSearchResults = new frmSearchResults(m_services, m_store, this);
+    m_windows.add(m_frmSearchResults);
     m_frmSearchResults->Form_Load();
 }
 
@@ -514,6 +517,8 @@ void PBForm::ListView_ItemClick(QTreeWidgetItem *item)
 void PBForm::ListView_DblClick()
 {
     ViewGame::showGame(m_ViewGame, this, m_services, m_store, m_state.SelectedGameDate);
+    if (m_ViewGame)
+        m_windows.add(m_ViewGame);
 }
 
 frmEnterResults *PBForm::enterResultsWindow() const

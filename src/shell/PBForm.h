@@ -19,6 +19,7 @@
 namespace pbz {
 
 class BallShape;
+class LoadedWindows;
 class ClickableImage;
 class PickControl;
 class ProgressLabel;
@@ -35,7 +36,9 @@ class SimRunControl;
 class PBForm : public QMainWindow, public MainWindowHost {
     Q_OBJECT
 public:
-    PBForm(const Services &services, DrawingStore store, QWidget *parent = nullptr);
+    // `windows` is the program's list of loaded windows; the window registers itself and
+    // every window it loads there, and closes them all when it closes.
+    PBForm(const Services &services, DrawingStore store, LoadedWindows &windows, QWidget *parent = nullptr);
     ~PBForm() override;
 
     // The main window's load: clears the simulator flags, sets the initial command
@@ -119,6 +122,7 @@ private:
     Twips m_tw;
     Services m_services;
     DrawingStore m_store;
+    LoadedWindows &m_windows;
     AnalysisState m_state;
     RandomSource m_random;
     bool m_loaded = false;

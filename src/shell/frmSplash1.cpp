@@ -2,7 +2,6 @@
 
 #include "services/Version.h"
 
-#include "widgets/LoadedWindows.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowPlacement.h"
 
@@ -18,7 +17,6 @@ frmSplash1::frmSplash1(int intervalMs, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash1"));
-    LoadedWindows::add(this);
     const Twips tw{static_cast<double>(logicalDpiX())};
     setFixedSize(tw(8280), tw(2640));
     setAccessibleName(QStringLiteral("Powerball Zentrope"));

@@ -2,7 +2,6 @@
 
 #include "services/Services.h"
 #include "services/Version.h"
-#include "widgets/LoadedWindows.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowPlacement.h"
 
@@ -102,7 +101,6 @@ frmTrelb_About::frmTrelb_About(QWidget *owner)
 
 void frmTrelb_About::Form_Load()
 {
-    LoadedWindows::add(this);
     lblVersion->setText(QStringLiteral("Version %1.%2s").arg(VersionMajor).arg(VersionMinor));
     lblVersion->adjustSize();
     lblAppName->setText(programTitle());

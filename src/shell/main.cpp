@@ -5,6 +5,7 @@
 #include "services/Version.h"
 #include "shell/PBForm.h"
 #include "shell/frmSplash1.h"
+#include "widgets/LoadedWindows.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -69,11 +70,13 @@ int main(int argc, char *argv[])
     SystemSummaryPrinter printer;
     services.printer = &printer;
 
+    LoadedWindows windows;
     frmSplash1 splash;
+    windows.add(&splash);
     std::unique_ptr<PBForm> mainWindow;
     QObject::connect(&splash, &frmSplash1::finished, [&] {
         if (!mainWindow) {
-            mainWindow = std::make_unique<PBForm>(services, DrawingStore(commandLine.database()));
+            mainWindow = std::make_unique<PBForm>(services, DrawingStore(commandLine.database()), windows);
             QObject::connect(mainWindow.get(), &PBForm::programEnded, &app, [] { QCoreApplication::exit(0); });
             mainWindow->Form_Load();
         }

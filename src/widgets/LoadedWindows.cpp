@@ -2,26 +2,17 @@
 
 namespace pbz {
 
-namespace {
-QVector<QPointer<QWidget>> &windows()
-{
-    static QVector<QPointer<QWidget>> list;
-    return list;
-}
-} // namespace
-
 void LoadedWindows::add(QWidget *window)
 {
-    auto &list = windows();
-    list.removeIf([](const QPointer<QWidget> &w) { return w.isNull(); });
-    if (!list.contains(window))
-        list.push_back(window);
+    m_windows.removeIf([](const QPointer<QWidget> &w) { return w.isNull(); });
+    if (!m_windows.contains(window))
+        m_windows.push_back(window);
 }
 
-QVector<QWidget *> LoadedWindows::inLoadOrder()
+QVector<QWidget *> LoadedWindows::inLoadOrder() const
 {
     QVector<QWidget *> out;
-    for (const auto &w : windows())
+    for (const auto &w : m_windows)
         if (w)
             out.push_back(w);
     return out;
@@ -35,7 +26,7 @@ void LoadedWindows::closeAll(QWidget *except)
         if (w && w != except)
             w->close();
     }
-    windows().removeIf([except](const QPointer<QWidget> &w) { return w.isNull() || (w != except && !w->isVisible()); });
+    m_windows.removeIf([except](const QPointer<QWidget> &w) { return w.isNull() || (w != except && !w->isVisible()); });
 }
 
 } // namespace pbz

@@ -5,6 +5,7 @@
 #include "fakes/TestDatabase.h"
 #include "shell/PBForm.h"
 #include "store/DrawingCsv.h"
+#include "widgets/LoadedWindows.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -23,17 +24,23 @@ inline QStringList enabledCommandNames(const PBForm &form)
     return out;
 }
 
-// The main window loaded on the bundled history (817 drawings), today Thursday
-// 1 September 2005.
+// The main window loaded on a database of the bundled history (817 drawings) or of the
+// drawings given, today Thursday 1 September 2005.
 struct MainWindowFixture : ::testing::Test {
     FakeServices fakes;
-    TestDatabase db{bundledHistory()};
+    TestDatabase db;
+    LoadedWindows windows;
     std::unique_ptr<PBForm> form;
+
+    explicit MainWindowFixture(const QVector<Drawing> &drawings = bundledHistory())
+        : db(drawings)
+    {
+    }
 
     void SetUp() override
     {
         fakes.clock.todayValue = QDate(2005, 9, 1);
-        form = std::make_unique<PBForm>(fakes.services(), db.store);
+        form = std::make_unique<PBForm>(fakes.services(), db.store, windows);
         form->Form_Load();
     }
     void TearDown() override { form.reset(); }

@@ -32,11 +32,12 @@ namespace {
 struct LinksFixture : ::testing::Test {
     FakeServices fakes;
     TestDatabase db;
+    LoadedWindows windows;
     std::unique_ptr<PBForm> form;
 
     void SetUp() override
     {
-        form = std::make_unique<PBForm>(fakes.services(), db.store);
+        form = std::make_unique<PBForm>(fakes.services(), db.store, windows);
         form->Form_Load();
     }
     void TearDown() override
@@ -95,7 +96,7 @@ TEST_F(LinksFixture, AboutShowsTitleVersionAndIconInOneBox)
     EXPECT_FALSE(about->Image1->pixmap().isNull());
     EXPECT_FALSE(about->imgLogo->pixmap().isNull());
     EXPECT_EQ(about->windowIcon().cacheKey(), form->windowIcon().cacheKey());
-    EXPECT_TRUE(LoadedWindows::inLoadOrder().contains(about));
+    EXPECT_TRUE(windows.inLoadOrder().contains(about));
 
     // The title shows whole, inside the frame, with the version below it.
     EXPECT_GE(about->lblAppName->width(), about->lblAppName->sizeHint().width());

@@ -62,7 +62,7 @@ TEST_F(EnterResultsTest, OpensOnTodayAndShowingItAgainKeepsItsContents)
     EXPECT_FALSE(dialog->UpdateDB->isEnabled());
     EXPECT_EQ(dialog->focusWidget(), dialog->quitform);
     EXPECT_EQ(dialog->Image1->toolTip(), "Click here to visit the Powerball home page");
-    EXPECT_TRUE(LoadedWindows::inLoadOrder().contains(dialog));
+    EXPECT_TRUE(windows.inLoadOrder().contains(dialog));
 
     clickDay(dialog->MonthView1, Wednesday);
     dialog->Text3->setText("12");

@@ -1,4 +1,4 @@
-#include "FormControls.h"
+#include "MainWindowFixture.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
 #include "shell/PBForm.h"
@@ -13,18 +13,12 @@ using namespace pbz::testing;
 
 namespace {
 
-struct ImportMenuFixture : ::testing::Test {
-    FakeServices fakes;
-    TestDatabase db{bundledHistory().mid(0, 100)};
-    std::unique_ptr<PBForm> form;
-
-    void SetUp() override
+// The main window on the first 100 drawings of the bundled history.
+struct ImportMenuFixture : MainWindowFixture {
+    ImportMenuFixture()
+        : MainWindowFixture(bundledHistory().mid(0, 100))
     {
-        fakes.clock.todayValue = QDate(2005, 9, 1);
-        form = std::make_unique<PBForm>(fakes.services(), db.store);
-        form->Form_Load();
     }
-    void TearDown() override { form.reset(); }
 
     QString writeCsv(const QString &name, const QByteArray &bytes)
     {

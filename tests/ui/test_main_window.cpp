@@ -127,7 +127,8 @@ TEST(MainWindow, MissingDatabaseIsCreatedOnlyWhenTheUserSaysYes)
 {
     FakeServices fakes;
     TestDatabase db({}, false);
-    PBForm form(fakes.services(), db.store);
+    LoadedWindows windows;
+    PBForm form(fakes.services(), db.store, windows);
     form.Form_Load();
     {
         // A backup left from a lost database is kept, never overwritten.
@@ -166,7 +167,8 @@ TEST(MainWindow, DamagedDatabaseGetsAMessageAndNothingChanges)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("garbage garbage garbage");
     }
-    PBForm form(fakes.services(), db.store);
+    LoadedWindows windows;
+    PBForm form(fakes.services(), db.store, windows);
     form.Form_Load();
     form.History_Click();
     ASSERT_EQ(fakes.messages.shown.size(), 1);
@@ -181,7 +183,8 @@ TEST(MainWindow, EmptyTableShowsZerosAndNever)
     FakeServices fakes;
     fakes.clock.todayValue = QDate(2005, 9, 1);
     TestDatabase db;
-    PBForm form(fakes.services(), db.store);
+    LoadedWindows windows;
+    PBForm form(fakes.services(), db.store, windows);
     form.Form_Load();
     form.History_Click();
     EXPECT_EQ(control<ProgressLabel>(form, QStringLiteral("Games"))->text(), "History Games: 0");
@@ -254,16 +257,17 @@ TEST(MainWindow, ExitAndTheCloseBoxCloseEveryLoadedWindowNewestFirst)
         FakeServices fakes;
         TestDatabase db;
         QStringList closed;
+        LoadedWindows windows;
         RecordingWindow splash(QStringLiteral("splash"), &closed);
-        LoadedWindows::add(&splash);
+        windows.add(&splash);
         splash.show();
         splash.hide();
-        PBForm form(fakes.services(), db.store);
+        PBForm form(fakes.services(), db.store, windows);
         form.Form_Load();
         RecordingWindow entry(QStringLiteral("entry"), &closed);
         RecordingWindow about(QStringLiteral("about"), &closed);
         for (RecordingWindow *w : {&entry, &about}) {
-            LoadedWindows::add(w);
+            windows.add(w);
             w->show();
         }
         if (viaExit)

@@ -8,6 +8,7 @@
 #include "shell/PBForm.h"
 #include "store/DrawingCsv.h"
 #include "widgets/BallShape.h"
+#include "widgets/LoadedWindows.h"
 #include "widgets/ProgressLabel.h"
 
 #include <QDir>
@@ -37,6 +38,7 @@ struct PickFixture : ::testing::Test {
     std::unique_ptr<PBForm> form;
     QVector<AtSound> sounds;
 
+    LoadedWindows windows;
     Services services = fakes.services();
 
     void SetUp() override { open(bundledHistory()); }
@@ -47,7 +49,7 @@ struct PickFixture : ::testing::Test {
         form.reset();
         db = std::make_unique<TestDatabase>(drawings);
         fakes.clock.todayValue = QDate(2005, 9, 1);
-        form = std::make_unique<PBForm>(services, db->store);
+        form = std::make_unique<PBForm>(services, db->store, windows);
         form->Form_Load();
         form->History_Click();
         fakes.sound.onPlay = [this] { sounds.push_back(snapshot()); };

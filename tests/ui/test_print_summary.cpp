@@ -4,6 +4,7 @@
 #include "fakes/TestDatabase.h"
 #include "platform/SystemSummaryPrinter.h"
 #include "shell/PBForm.h"
+#include "widgets/LoadedWindows.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,13 +51,14 @@ struct PrintFixture : ::testing::Test {
     FakeServices fakes;
     FakeSummaryPrinter printer;
     TestDatabase db{smallHistory()};
+    LoadedWindows windows;
     std::unique_ptr<PBForm> form;
 
     void SetUp() override
     {
         Services services = fakes.services();
         services.printer = &printer;
-        form = std::make_unique<PBForm>(services, db.store);
+        form = std::make_unique<PBForm>(services, db.store, windows);
         form->Form_Load();
         form->History_Click();
         fakes.messages.shown.clear();
@@ -542,7 +544,8 @@ TEST(SystemSummaryPrinter, PrintsBothSectionsThroughACupsQueue)
     TestDatabase db(smallHistory());
     Services services = fakes.services();
     services.printer = &printer;
-    PBForm form(services, db.store);
+    LoadedWindows windows;
+    PBForm form(services, db.store, windows);
     form.Form_Load();
     form.History_Click();
     fakes.messages.shown.clear();

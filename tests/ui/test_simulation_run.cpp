@@ -229,7 +229,7 @@ TEST_F(SimulationRunFixture, ClosingTheWindowOrExitEndsTheRunAtTheNextStep)
     for (How how : {How::Close, How::ExitButton, How::ExitMenu}) {
         SCOPED_TRACE(static_cast<int>(how));
         if (!form) {
-            form = std::make_unique<PBForm>(fakes.services(), db.store);
+            form = std::make_unique<PBForm>(fakes.services(), db.store, windows);
             form->Form_Load();
             form->History_Click();
         }

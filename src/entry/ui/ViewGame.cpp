@@ -4,7 +4,6 @@
 #include "store/DatabaseGuard.h"
 #include "widgets/BallShape.h"
 #include "widgets/ControlFactory.h"
-#include "widgets/LoadedWindows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -71,10 +70,8 @@ void ViewGame::showGame(QPointer<ViewGame> &viewer, QWidget *owner, const Servic
         return;
     }
     const bool opening = !viewer;
-    if (opening) {
+    if (opening)
         viewer = new ViewGame(owner);
-        LoadedWindows::add(viewer);
-    }
     viewer->showDrawing(selectedGameDate, result.balls);
     if (opening)
         centreOnScreen(viewer);

@@ -6,7 +6,6 @@
 #include "widgets/BallShape.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/ControlFactory.h"
-#include "widgets/LoadedWindows.h"
 
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -83,7 +82,6 @@ frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &s
 
 void frmEnterResults::Form_Load()
 {
-    LoadedWindows::add(this);
     UpdateDB->setEnabled(false);
     centreOnScreen(this);
     show();

@@ -6,7 +6,6 @@
 #include "widgets/BallShape.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/ControlFactory.h"
-#include "widgets/LoadedWindows.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -70,7 +69,6 @@ frmSearchResults::frmSearchResults(const Services &services, const DrawingStore 
 
 void frmSearchResults::Form_Load()
 {
-    LoadedWindows::add(this);
     SearchDB->setEnabled(false);
     centreOnScreen(this);
     show();
