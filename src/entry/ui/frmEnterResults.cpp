@@ -25,18 +25,11 @@ constexpr int ClientHeight = 3570;
 
 frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &store, AnalysisState &state,
                                  QWidget *parent)
-    : QWidget(parent, toolWindowFlags())
-    , m_services(services)
-    , m_store(store)
+    : DrawingDateDialog(services, store, "frmEnterResults", QStringLiteral("Enter Drawing Results - PowerBall"),
+                        QSize(ClientWidth, ClientHeight), parent)
     , m_state(state)
 {
-    setObjectName(QStringLiteral("frmEnterResults"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Enter Drawing Results - PowerBall"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
-    m_tw = Twips{static_cast<double>(logicalDpiX())};
     const Twips &tw = m_tw;
-    setFixedSize(tw(ClientWidth), tw(ClientHeight));
 
     const QFont heading = designFont("Tahoma", 9.75, true);
     Label1 = makeLabel(this, "Label1", QStringLiteral("Click on date of drawing below"), tw.rect(300, 360, 2535, 255),
@@ -80,16 +73,6 @@ frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &s
     connect(quitform, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void frmEnterResults::Form_Load()
-{
-    UpdateDB->setEnabled(false);
-    centreOnScreen(this);
-    show();
-    activateWindow();
-    quitform->setFocus();
-    MonthView1->setSelectedDate(m_services.clock->today());
-}
-
 EntryTexts frmEnterResults::boxTexts() const
 {
     EntryTexts texts;
@@ -98,16 +81,8 @@ EntryTexts frmEnterResults::boxTexts() const
     return texts;
 }
 
-void frmEnterResults::MonthView1_DateClick(const QDate &date)
+void frmEnterResults::dateAccepted()
 {
-    const DateVerdict verdict = checkDrawingDate(date, m_services.clock->today());
-    if (verdict != DateVerdict::Accepted) {
-        tell(dateRefusalMessage(verdict));
-        quitform->setFocus();
-        return;
-    }
-    m_acceptedDate = date;
-    Label6->setText(shortDateText(date));
     Text1->setFocus();
     Text1->clear();
     UpdateDB->setEnabled(true);
@@ -200,21 +175,6 @@ bool frmEnterResults::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmEnterResults::tell(const QString &text, MessageBoxes::Icon icon)
-{
-    m_services.messages->tell(this, text, icon);
-    // Some window managers give the focus back to the main window rather than to a
-    // tool window when a message box closes; the dialog's focus moves need it active.
-    activateWindow();
-}
-
-bool frmEnterResults::ask(const QString &text)
-{
-    const bool yes = m_services.messages->ask(this, text);
-    activateWindow();
-    return yes;
 }
 
 } // namespace pbz

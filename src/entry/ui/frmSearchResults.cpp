@@ -21,17 +21,10 @@ constexpr int ClientHeight = 4770;
 } // namespace
 
 frmSearchResults::frmSearchResults(const Services &services, const DrawingStore &store, QWidget *parent)
-    : QWidget(parent, toolWindowFlags())
-    , m_services(services)
-    , m_store(store)
+    : DrawingDateDialog(services, store, "frmSearchResults", QStringLiteral("Search History for Winners by Date"),
+                        QSize(ClientWidth, ClientHeight), parent)
 {
-    setObjectName(QStringLiteral("frmSearchResults"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Search History for Winners by Date"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
-    m_tw = Twips{static_cast<double>(logicalDpiX())};
     const Twips &tw = m_tw;
-    setFixedSize(tw(ClientWidth), tw(ClientHeight));
 
     Label12 = makeLabel(this, "Label12", QStringLiteral("Search for Winning Numbers by Date"),
                         tw.rect(2160, 300, 4815, 375), designFont("MS Sans Serif", 12, true), Qt::AlignCenter);
@@ -67,26 +60,8 @@ frmSearchResults::frmSearchResults(const Services &services, const DrawingStore 
     connect(quitform, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void frmSearchResults::Form_Load()
+void frmSearchResults::dateAccepted()
 {
-    SearchDB->setEnabled(false);
-    centreOnScreen(this);
-    show();
-    activateWindow();
-    quitform->setFocus();
-    MonthView1->setSelectedDate(m_services.clock->today());
-}
-
-void frmSearchResults::MonthView1_DateClick(const QDate &date)
-{
-    const DateVerdict verdict = checkDrawingDate(date, m_services.clock->today());
-    if (verdict != DateVerdict::Accepted) {
-        tell(dateRefusalMessage(verdict));
-        quitform->setFocus();
-        return;
-    }
-    m_acceptedDate = date;
-    Label6->setText(shortDateText(date));
     SearchDB->setEnabled(true);
     SearchDB->setFocus();
 }
@@ -114,14 +89,6 @@ void frmSearchResults::SearchDB_Click()
              MessageBoxes::Icon::Information);
     }
     SearchDB->setEnabled(false);
-}
-
-void frmSearchResults::tell(const QString &text, MessageBoxes::Icon icon)
-{
-    m_services.messages->tell(this, text, icon);
-    // Some window managers give the focus back to the main window rather than to a
-    // tool window when a message box closes; the dialog's focus moves need it active.
-    activateWindow();
 }
 
 } // namespace pbz

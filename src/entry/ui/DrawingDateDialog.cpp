@@ -1,0 +1,65 @@
+#include "entry/ui/DrawingDateDialog.h"
+
+#include "stats/DateText.h"
+#include "store/DrawingRules.h"
+#include "widgets/WindowPlacement.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+
+namespace pbz {
+
+DrawingDateDialog::DrawingDateDialog(const Services &services, const DrawingStore &store, const char *name,
+                                     const QString &title, QSize clientTwips, QWidget *parent)
+    : QWidget(parent, toolWindowFlags())
+    , m_services(services)
+    , m_store(store)
+{
+    setObjectName(QString::fromLatin1(name));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+    setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
+    m_tw = Twips{static_cast<double>(logicalDpiX())};
+    setFixedSize(m_tw(clientTwips.width()), m_tw(clientTwips.height()));
+}
+
+void DrawingDateDialog::Form_Load()
+{
+    dateCommand()->setEnabled(false);
+    centreOnScreen(this);
+    show();
+    activateWindow();
+    quitform->setFocus();
+    MonthView1->setSelectedDate(m_services.clock->today());
+}
+
+void DrawingDateDialog::MonthView1_DateClick(const QDate &date)
+{
+    const DateVerdict verdict = checkDrawingDate(date, m_services.clock->today());
+    if (verdict != DateVerdict::Accepted) {
+        tell(dateRefusalMessage(verdict));
+        quitform->setFocus();
+        return;
+    }
+    m_acceptedDate = date;
+    Label6->setText(shortDateText(date));
+    dateAccepted();
+}
+
+void DrawingDateDialog::tell(const QString &text, MessageBoxes::Icon icon)
+{
+    m_services.messages->tell(this, text, icon);
+    // Some window managers give the focus back to the main window rather than to a
+    // tool window when a message box closes; the dialog's focus moves need it active.
+    activateWindow();
+}
+
+bool DrawingDateDialog::ask(const QString &text)
+{
+    const bool yes = m_services.messages->ask(this, text);
+    activateWindow();
+    return yes;
+}
+
+} // namespace pbz
