@@ -87,12 +87,7 @@ void PBForm::buildControls()
     client->setFixedSize(tw(ClientWidth), tw(ClientHeight));
     setCentralWidget(client);
 
-    Image1 = named(new ClickableImage(client), "Image1");
-    Image1->setGeometry(tw.rect(180, 360, 1800, 390));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/images/banner.png")));
-    Image1->setScaledContents(true);
-    Image1->setToolTip(QStringLiteral("Click here to visit the Powerball home page"));
-    Image1->setAccessibleName(QStringLiteral("Powerball home page"));
+    Image1 = makeBanner(client, tw.rect(180, 360, 1800, 390));
 
     Label7 = named(new QLabel(QStringLiteral("Top PowerBall Numbers Picked"), client), "Label7");
     Label7->setGeometry(tw.rect(2460, 360, 5475, 375));
@@ -101,14 +96,8 @@ void PBForm::buildControls()
 
     static constexpr int ballLeft[6] = {2880, 3660, 4440, 5220, 6000, 7020};
     static constexpr int labelLeft[6] = {3000, 3780, 4560, 5340, 6120, 7140};
-    for (int k = 0; k < 6; ++k) {
-        const bool power = k == 5;
-        Shape1[k] =
-            new BallShape(power ? QColor(Qt::red) : QColor(),
-                          power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1), client);
-        Shape1[k]->setObjectName(QStringLiteral("Shape1_%1").arg(k));
-        Shape1[k]->setGeometry(tw.rect(ballLeft[k], 1140, 735, 675));
-    }
+    for (int k = 0; k < 6; ++k)
+        Shape1[k] = makeBallShape(client, k, tw.rect(ballLeft[k], 1140, 735, 675));
     for (int k = 0; k < 6; ++k) {
         const bool power = k == 5;
         Label1[k] = new QLabel(client);
@@ -581,25 +570,10 @@ void PBForm::setProgressText(const QString &text)
 
 QPushButton *PBForm::commandButton(Command command) const
 {
-    switch (command) {
-    case Command::Command1:
-        return Command1;
-    case Command::Quit:
-        return Quit;
-    case Command::Continue:
-        return Continue;
-    case Command::QuickPick:
-        return QuickPick;
-    case Command::SuperPick:
-        return SuperPick;
-    case Command::History:
-        return History;
-    case Command::Overdue:
-        return Overdue;
-    case Command::mnuFPrint:
-        break;
-    }
-    return nullptr;
+    // In the order of Command; mnuFPrint is a menu item, not a button.
+    const std::array<QPushButton *, CommandCount> buttons{Command1,  Quit,    Continue, QuickPick,
+                                                          SuperPick, History, Overdue,  nullptr};
+    return buttons[static_cast<int>(command)];
 }
 
 void PBForm::setCommandEnabled(Command command, bool enabled)

@@ -4,30 +4,37 @@
 
 namespace pbz {
 
+namespace {
+
+// The list rows of a history order. Each "Last Date" text is also kept rank by rank
+// (index N is the most drawn) in `texts`, for the printed summary.
+template <size_t N>
+QVector<RankingRow> historyListRows(const QVector<NumberRow> &rows, std::array<QString, N> &texts,
+                                    const QLocale &locale)
+{
+    QVector<RankingRow> out;
+    out.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const NumberRow &row = rows[i];
+        QString &text = texts[N - 1 - i];
+        text = FormatLastDrawn(row.lastDrawn, locale);
+        out.push_back({QString::number(row.number), QString::number(row.count), text});
+    }
+    return out;
+}
+
+} // namespace
+
 RankingView buildHistoryView(AnalysisState &state, const QLocale &locale)
 {
     RankingView view;
     view.title = QStringLiteral("Top Previous PowerBall Winners");
     view.listTitle = QStringLiteral("Previous Winners by Most Picked");
 
-    // The texts are kept rank by rank (index N is the most drawn) for the printed summary.
-    const QVector<NumberRow> whites = whiteHistoryRows(state);
-    for (int i = 0; i < whites.size(); ++i) {
-        const NumberRow &row = whites[i];
-        QString &text = state.WhiteLastDrawnText[WhiteBallCount - i];
-        text = FormatLastDrawn(row.lastDrawn, locale);
-        view.whiteRows.push_back({QString::number(row.number), QString::number(row.count), text});
-    }
+    view.whiteRows = historyListRows(whiteHistoryRows(state), state.WhiteLastDrawnText, locale);
+    view.powerRows = historyListRows(powerHistoryRows(state), state.PowerLastDrawnText, locale);
     for (int k = 0; k < 5; ++k)
         view.ballRow[k] = view.whiteRows[k].number;
-
-    const QVector<NumberRow> powers = powerHistoryRows(state);
-    for (int i = 0; i < powers.size(); ++i) {
-        const NumberRow &row = powers[i];
-        QString &text = state.PowerLastDrawnText[PowerBallCount - i];
-        text = FormatLastDrawn(row.lastDrawn, locale);
-        view.powerRows.push_back({QString::number(row.number), QString::number(row.count), text});
-    }
     view.ballRow[5] = view.powerRows[0].number;
     return view;
 }

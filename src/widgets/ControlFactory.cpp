@@ -17,18 +17,23 @@ Qt::WindowFlags toolWindowFlags()
     return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 }
 
+BallShape *makeBallShape(QWidget *parent, int k, const QRect &geometry)
+{
+    const bool power = k == 5;
+    auto *shape =
+        new BallShape(power ? QColor(Qt::red) : QColor(),
+                      power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1), parent);
+    shape->setObjectName(QStringLiteral("Shape1_%1").arg(k));
+    shape->setGeometry(geometry);
+    return shape;
+}
+
 BallBoxes makeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top, bool readOnly)
 {
     BallBoxes boxes;
     // Circles first, so the boxes lie on top of them.
-    for (int k = 0; k < 6; ++k) {
-        const bool power = k == 5;
-        boxes.shapes[k] =
-            new BallShape(power ? QColor(Qt::red) : QColor(),
-                          power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1), parent);
-        boxes.shapes[k]->setObjectName(QStringLiteral("Shape1_%1").arg(k));
-        boxes.shapes[k]->setGeometry(tw.rect(firstLeft + 840 * k, top, 735, 675));
-    }
+    for (int k = 0; k < 6; ++k)
+        boxes.shapes[k] = makeBallShape(parent, k, tw.rect(firstLeft + 840 * k, top, 735, 675));
     for (int k = 0; k < 6; ++k) {
         const bool power = k == 5;
         auto *box = new QLineEdit(QStringLiteral("?"), parent);
