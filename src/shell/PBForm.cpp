@@ -148,11 +148,10 @@ void PBForm::buildControls()
         frame->setFont(designFont("Arial", 9));
         return frame;
     };
+    // Return and Enter press a button while it has the focus.
     auto makeButton = [&](const char *name, const char *caption, QRect geometry, const QFont &f, const char *tip) {
-        auto *button = named(new QPushButton(QString::fromLatin1(caption), client), name);
-        button->setGeometry(geometry);
+        QPushButton *button = makeCommandButton(client, name, QString::fromLatin1(caption), geometry);
         button->setFont(f);
-        button->setAutoDefault(false);
         if (tip)
             button->setToolTip(QString::fromLatin1(tip));
         return button;

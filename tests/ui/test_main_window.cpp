@@ -87,6 +87,20 @@ TEST_F(MainWindowTest, LoadHistoryShowsTheRankingAndEnablesTheCommands)
     EXPECT_EQ(superPick.count(), 1);
 }
 
+TEST_F(MainWindowTest, ReturnAndEnterPressTheFocusedButton)
+{
+    // Load History has the focus after the load; Return presses it.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(button(*form, "History"), Qt::Key_Return);
+    EXPECT_TRUE(form->state().HistoryLoaded);
+
+    // The keypad's Enter presses the focused Overdue.
+    button(*form, "Overdue")->setFocus();
+    QTest::keyClick(button(*form, "Overdue"), Qt::Key_Enter);
+    EXPECT_TRUE(button(*form, "History")->isEnabled());
+    EXPECT_EQ(label(*form, "Label7")->text(), "Numbers and PB Most Overdue");
+}
+
 TEST_F(MainWindowTest, ShowHistoryRescansOnlyAfterAnAppend)
 {
     form->History_Click();

@@ -116,3 +116,17 @@ TEST_F(SearchResultsTest, AnUnreadableDatabaseGetsAMessageAndNothingChanges)
     EXPECT_EQ(dialog->Label2->text(), "Here are the Winning PowerBall Numbers");
     EXPECT_TRUE(dialog->SearchDB->isEnabled()); // nothing was searched: it can be tried again
 }
+
+TEST_F(SearchResultsTest, GetDrawingLooksUpTheDateTheCalendarShows)
+{
+    // A refused click moves the calendar but leaves the accepted date and Get Drawing as
+    // they were: the search is for the day the calendar shows.
+    clickDay(dialog->MonthView1, QDate(2005, 8, 27));
+    clickDay(dialog->MonthView1, QDate(2005, 8, 28)); // a Sunday
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_EQ(dialog->Label6->text(), "8/27/2005");
+    QTest::mouseClick(dialog->SearchDB, Qt::LeftButton);
+    ASSERT_EQ(fakes.messages.shown.size(), 2);
+    EXPECT_EQ(fakes.messages.shown[1].text, "There are no drawing results for 8/28/2005\r\nPlease choose another date");
+    EXPECT_EQ(dialog->Label2->text(), "Here are the Winning PowerBall Numbers");
+}

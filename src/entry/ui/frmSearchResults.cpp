@@ -72,13 +72,14 @@ void frmSearchResults::SearchDB_Click()
         return; // Get Drawing is disabled until a date is accepted
     if (!ensureDatabase(m_store, *m_services.messages, this))
         return;
-    const LookupResult result = m_store.FindDrawingOnDate(m_acceptedDate);
+    const QDate date = MonthView1->selectedDate();
+    const LookupResult result = m_store.FindDrawingOnDate(date);
     if (result.status == LookupResult::Status::Failed) {
         // Nothing was searched: Get Drawing stays enabled to try again.
         tell(result.error, MessageBoxes::Icon::Warning);
         return;
     }
-    const QString dateText = shortDateText(m_acceptedDate);
+    const QString dateText = shortDateText(date);
     if (result.found()) {
         Label2->setText(QStringLiteral("Here are the Winning Numbers for:  ") + dateText);
         for (int k = 0; k < 6; ++k)

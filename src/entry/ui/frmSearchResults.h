@@ -17,8 +17,9 @@ class frmSearchResults : public DrawingDateDialog {
 public:
     frmSearchResults(const Services &services, const DrawingStore &store, QWidget *parent = nullptr);
 
-    // Looks the accepted date up (even when the calendar has moved on since): its numbers and heading, or the
-    // no-results message with the earlier result left on show. Get Drawing is disabled afterwards.
+    // Looks up the date the calendar shows (which a refused click may have moved on from
+    // the accepted one): its numbers and heading, or the no-results message with the
+    // earlier result left on show. Get Drawing is disabled afterwards.
     void SearchDB_Click();
 
     QLabel *Label12 = nullptr;
