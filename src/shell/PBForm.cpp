@@ -16,6 +16,7 @@
 #include "widgets/BallShape.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/ControlFactory.h"
+#include "widgets/ListColumns.h"
 #include "widgets/ListDoubleClickFilter.h"
 #include "widgets/LoadedWindows.h"
 #include "widgets/ProgressLabel.h"
@@ -134,6 +135,7 @@ void PBForm::buildControls()
         list->setUniformRowHeights(true);
         list->setAllColumnsShowFocus(true);
         list->setToolTip(QStringLiteral("DoubleClick a number for more details"));
+        list->setFont(designFont("MS Sans Serif", 8.25));
         list->header()->setSectionsMovable(false);
         return list;
     };
@@ -282,6 +284,8 @@ void PBForm::SetUpRankingLists()
     };
     setUp(ListView1, white);
     setUp(ListView2, power);
+    fitColumns(ListView1);
+    fitColumns(ListView2);
 }
 
 void PBForm::Form_Load()
@@ -376,18 +380,15 @@ void PBForm::fillList(QTreeWidget *list, const QVector<RankingRow> &rows)
         items.push_back(item);
     }
     list->addTopLevelItems(items);
-    // Columns keep their designed widths, and widen only where a text would be cut
-    // (a simulated count of ten digits).
-    const QFontMetrics metrics(list->font());
-    const int padding = 3 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
-    for (int i = 0; i < list->columnCount(); ++i) {
-        int needed = 0;
-        for (const QTreeWidgetItem *item : items)
-            needed = qMax(needed, metrics.horizontalAdvance(item->text(i)) + padding);
-        const int designed = list->headerItem()->data(i, DesignedWidthRole).toInt();
-        if (designed > 0)
-            list->setColumnWidth(i, qMax(designed, needed));
-    }
+    fitColumns(list);
+}
+
+void PBForm::fitColumns(QTreeWidget *list)
+{
+    QVector<int> designed;
+    for (int i = 0; i < list->columnCount(); ++i)
+        designed << list->headerItem()->data(i, DesignedWidthRole).toInt();
+    fitListColumns(list, designed);
 }
 
 void PBForm::Overdue_Click()
@@ -554,7 +555,9 @@ void PBForm::addListRow(BallList list, const RankingRow &row)
 {
     auto *item = new QTreeWidgetItem(QStringList{row.number, row.won, row.lastDate});
     item->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
-    (list == BallList::Power ? ListView2 : ListView1)->addTopLevelItem(item);
+    QTreeWidget *target = list == BallList::Power ? ListView2 : ListView1;
+    target->addTopLevelItem(item);
+    fitColumns(target);
 }
 
 QString PBForm::progressText() const

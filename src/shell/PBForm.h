@@ -116,6 +116,8 @@ private:
     void layOutStatusBar();
     void updateStatusBar();
     void fillList(QTreeWidget *list, const QVector<RankingRow> &rows);
+    // Fits a list's columns to its texts within its width (the designed widths where there is room).
+    void fitColumns(QTreeWidget *list);
     QPushButton *commandButton(Command command) const;
     void setCommandEnabled(Command command, bool enabled);
 

@@ -4,11 +4,14 @@
 #include "shell/PBForm.h"
 #include "shell/frmSplash1.h"
 #include "store/DrawingCsv.h"
+#include "widgets/ListColumns.h"
 #include "widgets/LoadedWindows.h"
 #include "widgets/ProgressLabel.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -291,5 +294,49 @@ TEST(MainWindow, ExitAndTheCloseBoxCloseEveryLoadedWindowNewestFirst)
         EXPECT_EQ(closed, (QStringList{"about", "entry", "splash"}));
         EXPECT_FALSE(form.isVisible());
         EXPECT_TRUE(form.isUnloading());
+    }
+}
+
+TEST(ListColumns, FittedWidthsKeepTheDesignWhereThereIsRoomAndNeverCutAText)
+{
+    struct Case {
+        const char *name;
+        QVector<int> designed, needed;
+        int available;
+        QVector<int> expected;
+    };
+    const Case cases[] = {
+        {"room for the design", {53, 52, 70}, {40, 30, 60}, 190, {53, 52, 70}},
+        {"a wide text widens its column", {53, 52, 70}, {40, 61, 60}, 190, {53, 61, 70}},
+        {"too wide: the most spare goes first", {60, 46, 73}, {58, 55, 67}, 184, {60, 55, 69}},
+        {"the texts alone do not fit", {60, 46, 73}, {80, 70, 70}, 184, {80, 70, 70}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fittedColumnWidths(c.designed, c.needed, c.available), c.expected);
+    }
+}
+
+TEST_F(MainWindowTest, EveryListTextIsVisibleWithoutScrollingSideways)
+{
+    // The longest texts a list can show: the largest counts of a run to the limit (nine
+    // digits for a white ball, eight for a Powerball) beside the widest dates.
+    RankingView view;
+    for (int i = 0; i < 53; ++i)
+        view.whiteRows.push_back({QString::number(i + 1), "198113208", "12/30/1899"});
+    for (int i = 0; i < 42; ++i)
+        view.powerRows.push_back({QString::number(i + 1), "50000001", "12/31/2005"});
+    form->showView(view);
+    for (const char *name : {"ListView1", "ListView2"}) {
+        SCOPED_TRACE(name);
+        QTreeWidget *tree = list(*form, name);
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(tree->font());
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_GE(tree->columnWidth(column), metrics.horizontalAdvance(tree->topLevelItem(0)->text(column)) + 6)
+                << "column " << column;
+            EXPECT_GE(tree->columnWidth(column), tree->header()->sectionSizeHint(column)) << "column " << column;
+        }
+        EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
     }
 }
