@@ -1,0 +1,114 @@
+#include "stats/PrizeTiers.h"
+
+#include <QSettings>
+
+namespace pbz {
+
+namespace {
+
+double choose(int n, int k)
+{
+    if (k < 0 || k > n)
+        return 0;
+    double result = 1;
+    for (int i = 1; i <= k; ++i)
+        result = result * (n - k + i) / i;
+    return result;
+}
+
+struct TierMatch {
+    int whites;
+    bool powerBall;
+};
+
+constexpr std::array<TierMatch, PrizeTierCount> Matches{
+    {{5, true}, {5, false}, {4, true}, {4, false}, {3, true}, {3, false}, {2, true}, {1, true}, {0, true}}};
+
+} // namespace
+
+QString prizeTierName(PrizeTier tier)
+{
+    const TierMatch m = Matches[static_cast<int>(tier)];
+    if (m.whites == 0)
+        return QStringLiteral("PB only");
+    return m.powerBall ? QStringLiteral("%1+PB").arg(m.whites) : QString::number(m.whites);
+}
+
+std::optional<PrizeTier> prizeTierFor(int whites, bool powerBall)
+{
+    for (int i = 0; i < PrizeTierCount; ++i)
+        if (Matches[i].whites == whites && Matches[i].powerBall == powerBall)
+            return static_cast<PrizeTier>(i);
+    return std::nullopt;
+}
+
+double winningTickets(PrizeTier tier, int whiteRange, int powerRange)
+{
+    const TierMatch m = Matches[static_cast<int>(tier)];
+    return choose(5, m.whites) * choose(whiteRange - 5, 5 - m.whites) * (m.powerBall ? 1 : powerRange - 1);
+}
+
+double possibleTickets(int whiteRange, int powerRange)
+{
+    return choose(whiteRange, 5) * powerRange;
+}
+
+double tierOdds(PrizeTier tier, int whiteRange, int powerRange)
+{
+    return possibleTickets(whiteRange, powerRange) / winningTickets(tier, whiteRange, powerRange);
+}
+
+double anyPrizeOdds(int whiteRange, int powerRange)
+{
+    double winning = 0;
+    for (int i = 0; i < PrizeTierCount; ++i)
+        winning += winningTickets(static_cast<PrizeTier>(i), whiteRange, powerRange);
+    return possibleTickets(whiteRange, powerRange) / winning;
+}
+
+PrizeTable PrizeTable::load()
+{
+    PrizeTable table;
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("prizes"));
+    bool ok = false;
+    const double jackpot = settings.value(QStringLiteral("jackpot")).toDouble(&ok);
+    if (ok && jackpot > 0)
+        table.jackpot = jackpot;
+    for (int i = 1; i < PrizeTierCount; ++i) {
+        const double value = settings.value(QStringLiteral("tier%1").arg(i)).toDouble(&ok);
+        if (ok && value >= 0)
+            table.fixed[i] = value;
+    }
+    const double price = settings.value(QStringLiteral("ticketPrice")).toDouble(&ok);
+    if (ok && price > 0)
+        table.ticketPrice = price;
+    return table;
+}
+
+void PrizeTable::save() const
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("prizes"));
+    if (jackpot)
+        settings.setValue(QStringLiteral("jackpot"), *jackpot);
+    else
+        settings.remove(QStringLiteral("jackpot"));
+    for (int i = 1; i < PrizeTierCount; ++i)
+        settings.setValue(QStringLiteral("tier%1").arg(i), fixed[i]);
+    settings.setValue(QStringLiteral("ticketPrice"), ticketPrice);
+}
+
+double expectedTicketValue(const PrizeTable &prizes, int whiteRange, int powerRange)
+{
+    const double all = possibleTickets(whiteRange, powerRange);
+    double value = 0;
+    for (int i = 0; i < PrizeTierCount; ++i) {
+        const auto tier = static_cast<PrizeTier>(i);
+        const double amount = tier == PrizeTier::FivePlusPower ? prizes.jackpot.value_or(0) : prizes.prize(tier);
+        value += amount * winningTickets(tier, whiteRange, powerRange) / all;
+    }
+    return value - prizes.ticketPrice;
+}
+
+} // namespace pbz

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+
+namespace pbz {
+
+// The nine prize tiers of a ticket (five white numbers and a Powerball), the jackpot first.
+enum class PrizeTier {
+    FivePlusPower,
+    Five,
+    FourPlusPower,
+    Four,
+    ThreePlusPower,
+    Three,
+    TwoPlusPower,
+    OnePlusPower,
+    PowerOnly
+};
+inline constexpr int PrizeTierCount = 9;
+
+// "5+PB", "5", ..., "PB only".
+QString prizeTierName(PrizeTier tier);
+
+// The tier a ticket wins with `whites` white numbers matched and the Powerball matched or
+// not; none for a ticket that wins nothing (0, 1 or 2 whites without the Powerball).
+std::optional<PrizeTier> prizeTierFor(int whites, bool powerBall);
+
+// How many of the `whiteRange` over 5 times `powerRange` possible tickets win `tier` in a
+// game of five white balls from 1 to whiteRange and one Powerball from 1 to powerRange.
+double winningTickets(PrizeTier tier, int whiteRange, int powerRange);
+
+// Every possible ticket of that game: C(whiteRange, 5) × powerRange.
+double possibleTickets(int whiteRange, int powerRange);
+
+// The odds of a tier as N in "1 in N", and of any prize at all.
+double tierOdds(PrizeTier tier, int whiteRange, int powerRange);
+double anyPrizeOdds(int whiteRange, int powerRange);
+
+// What each tier pays and what a ticket costs, in dollars. The jackpot has no fixed amount:
+// unset until the user enters one. Kept between runs with QSettings ("prizes/...").
+struct PrizeTable {
+    std::optional<double> jackpot;
+    // Indexed by PrizeTier; the jackpot's entry is unused.
+    std::array<double, PrizeTierCount> fixed{0, 1'000'000, 50'000, 100, 100, 7, 7, 4, 4};
+    double ticketPrice = 2;
+
+    double prize(PrizeTier tier) const { return fixed[static_cast<int>(tier)]; }
+    static PrizeTable load();
+    void save() const;
+};
+
+// The expected value of one ticket in dollars: the sum over the tiers of prize × chance,
+// less the price. Without a jackpot amount the jackpot counts as nothing.
+double expectedTicketValue(const PrizeTable &prizes, int whiteRange, int powerRange);
+
+} // namespace pbz
