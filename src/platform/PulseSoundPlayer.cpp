@@ -1,5 +1,7 @@
 #include "platform/PulseSoundPlayer.h"
 
+#include "services/ProgramFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -264,10 +266,9 @@ QString PulseSoundPlayer::locate(const QString &fileName, const QString &program
     const QFileInfo here(QDir::current(), fileName);
     if (here.isFile())
         return here.absoluteFilePath();
-    if (programDir.isEmpty() || QFileInfo(fileName).isAbsolute())
+    if (QFileInfo(fileName).isAbsolute())
         return {};
-    const QFileInfo beside(QDir(programDir), fileName);
-    return beside.isFile() ? beside.absoluteFilePath() : QString();
+    return findProgramFile(fileName, programDir);
 }
 
 void PulseSoundPlayer::playSync(const QString &fileName)

@@ -1,5 +1,6 @@
 #include "platform/WebLinks.h"
 
+#include "services/ProgramFiles.h"
 #include "widgets/ClickableImage.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@ namespace pbz {
 
 QUrl helpPageUrl()
 {
-    return QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pbhelp.htm")));
+    return QUrl::fromLocalFile(programFilePath(QStringLiteral("pbhelp.htm"), QCoreApplication::applicationDirPath()));
 }
 
 bool openInBrowser(const Services &services, QWidget *parent, const QUrl &url)

@@ -11,7 +11,8 @@ class ClickableImage;
 // The lottery's home page, opened by the banner pictures.
 inline constexpr const char *LotteryHomePage = "https://www.powerball.com/";
 
-// The help page "pbhelp.htm" in the folder of the program file, as a file URL.
+// The help page "pbhelp.htm", as a file URL: beside the program file, else in the
+// installed program's share/quorvane (see programFileFolders).
 QUrl helpPageUrl();
 
 // Opens url in the user's browser. When no browser starts, says which address could not

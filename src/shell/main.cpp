@@ -55,6 +55,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("quorvane"));
     QApplication::setApplicationVersion(QLatin1String(VersionText));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Ties the windows to the desktop entry (its name and icon in task bars and docks).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.quorvane"));
 
     SystemClock clock;
     QtMessageBoxes messages;
