@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace pbz {
 
@@ -78,13 +79,13 @@ QString textRows(const QString &title, const QString &numberCaption, const QVect
 
 CommandLine::CommandLine(const QStringList &arguments)
     : m_databaseOption(QStringLiteral("database"),
-                       QStringLiteral("The drawing database (default: Powerball.db in the working folder)."),
+                       QStringLiteral("The drawing database (default: Powerball.db in $QUORVANE_DATA; else in the "
+                                      "working folder when it is there; else in ~/.local/share/quorvane)."),
                        QStringLiteral("FILE"))
     , m_jsonOption(QStringLiteral("json"), QStringLiteral("stats: write JSON instead of text."))
     , m_helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."))
     , m_versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")},
                       QStringLiteral("Show the program's version."))
-    , m_database(QString::fromLatin1(DrawingStore::DefaultFileName))
 {
     m_parser.setApplicationDescription(
         QStringLiteral("PowerBall Zentrope: keeps the Powerball drawing history and ranks its numbers.\n"
@@ -116,13 +117,13 @@ CommandLine::CommandLine(const QStringList &arguments)
     }
     if (m_parser.isSet(m_helpOption) || m_parser.isSet(m_versionOption))
         return;
-    if (m_parser.isSet(m_databaseOption)) {
-        m_database = m_parser.value(m_databaseOption);
-        if (m_database.isEmpty()) {
-            m_error = QStringLiteral("--database needs a file name");
-            return;
-        }
+    if (m_parser.isSet(m_databaseOption) && m_parser.value(m_databaseOption).isEmpty()) {
+        m_error = QStringLiteral("--database needs a file name");
+        return;
     }
+    m_location = locateDatabase(m_parser.value(m_databaseOption), qEnvironmentVariable("QUORVANE_DATA"),
+                                QDir::currentPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    m_database = m_location.path;
     const QStringList positional = m_parser.positionalArguments();
     if (positional.isEmpty()) {
         if (m_parser.isSet(m_jsonOption))
@@ -180,6 +181,7 @@ int CommandLine::run(QIODevice &out, QIODevice &err, const QDate &today, quint64
 
 int CommandLine::runImport(QIODevice &out, QIODevice &err, const QDate &today) const
 {
+    makeDataFolder(m_location);
     const ImportResult result = importDrawings(DrawingStore(m_database), m_files, today);
     if (!result.ok) {
         for (const ImportProblem &p : result.problems)

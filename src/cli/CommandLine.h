@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DataFolder.h"
+
 #include <QCommandLineParser>
 #include <QDate>
 #include <QIODevice>
@@ -25,8 +27,11 @@ public:
 
     // True when no command was given and the arguments are good: start the windows.
     bool startsWindows() const { return m_startsWindows; }
-    // The drawing database: --database FILE, or "Powerball.db" in the working folder.
+    // The drawing database: --database FILE, else Powerball.db in $QUORVANE_DATA, else in
+    // the working folder when it is there, else in the user's data folder (see
+    // locateDatabase). The windows create the user's data folder before they start.
     const QString &database() const { return m_database; }
+    const DatabaseLocation &databaseLocation() const { return m_location; }
 
     // Runs the command, or reports the bad argument in one line on err (status 2).
     // Normal output goes to out, messages to err. Returns the exit status: 0 only on
@@ -49,6 +54,7 @@ private:
     QString m_command;
     QStringList m_files;
     QString m_database;
+    DatabaseLocation m_location;
     bool m_startsWindows = false;
 };
 

@@ -5,6 +5,7 @@
 #include "services/Version.h"
 #include "shell/PBForm.h"
 #include "shell/frmSplash1.h"
+#include "store/DataFolder.h"
 #include "widgets/LoadedWindows.h"
 
 #include <QApplication>
@@ -44,6 +45,8 @@ int runCommand(CommandLine &commandLine, int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // Set before the command line is read: the user's data folder is named after it.
+    QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -57,6 +60,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     // Ties the windows to the desktop entry (its name and icon in task bars and docks).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.quorvane"));
+    makeDataFolder(commandLine.databaseLocation());
 
     SystemClock clock;
     QtMessageBoxes messages;

@@ -2,11 +2,14 @@
 #include "stats/PBMain.h"
 #include "store/DrawingCsv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <climits>
 #include <gtest/gtest.h>
 #include <set>
@@ -24,10 +27,19 @@ struct ProgramRun {
     QByteArray err;
 };
 
+// The user's data home the program sees unless a test names another: never the real one.
+QString scratchDataHome()
+{
+    static QTemporaryDir home;
+    return home.path();
+}
+
 // Runs the built program as a process, with no display at all: the commands must not
 // need one (a QApplication would fail on the platform plugin that does not exist).
+// QUORVANE_DATA is unset and XDG_DATA_HOME is a scratch folder unless `environment`
+// sets them.
 ProgramRun runProgram(const QStringList &arguments, const QString &workingFolder = QString(),
-                      const QString &standardOutputFile = QString())
+                      const QString &standardOutputFile = QString(), const QMap<QString, QString> &environment = {})
 {
     QProcess process;
     if (!standardOutputFile.isEmpty())
@@ -36,6 +48,10 @@ ProgramRun runProgram(const QStringList &arguments, const QString &workingFolder
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QUORVANE_DATA"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), scratchDataHome());
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        env.insert(it.key(), it.value());
     process.setProcessEnvironment(env);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
@@ -164,19 +180,22 @@ TEST(CommandLine, StatsJsonAgreesWithTheScan)
 TEST(CommandLine, ImportAndExportThroughTheProgram)
 {
     TestDatabase folder({}, false);
+    const QString named = quotedPath(folder.store.path());
 
-    // Without --database the program works on Powerball.db in the working folder; a
-    // missing one is an error for export and stats, and is created by import.
+    // A missing database is an error for export and stats, and is created by import.
     for (const char *command : {"export", "stats"}) {
-        const ProgramRun missing = runProgram({command}, folder.dir.path());
+        const ProgramRun missing = runProgram({command}, QString(), QString(), {{"QUORVANE_DATA", folder.dir.path()}});
         EXPECT_EQ(missing.status, 1) << command;
-        EXPECT_TRUE(missing.err.contains("\"Powerball.db\" does not exist")) << missing.err.toStdString();
+        EXPECT_TRUE(missing.err.contains((named + " does not exist").toUtf8())) << missing.err.toStdString();
         EXPECT_TRUE(missing.err.contains("quorvane import FILE")) << missing.err.toStdString();
     }
-    const ProgramRun imported = runProgram({"import", MdbFixture}, folder.dir.path());
+    const ProgramRun imported =
+        runProgram({"import", MdbFixture}, QString(), QString(), {{"QUORVANE_DATA", folder.dir.path()}});
     ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
-    EXPECT_EQ(imported.out, "Created the drawing database \"Powerball.db\" with 21 drawings.\n");
+    EXPECT_EQ(imported.out, "Created the drawing database " + named.toUtf8() + " with 21 drawings.\n");
     ASSERT_TRUE(folder.store.exists());
+
+    // From here on the working folder holds Powerball.db, so the program works on it.
 
     const ProgramRun exported = runProgram({"export"}, folder.dir.path());
     ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
@@ -212,4 +231,36 @@ TEST(CommandLine, ImportAndExportThroughTheProgram)
     const ProgramRun again = runProgram({"import", "copy.csv"}, folder.dir.path());
     EXPECT_EQ(again.status, 0);
     EXPECT_TRUE(again.out.contains("Skipped 21 drawings already stored.")) << again.out.toStdString();
+}
+
+// Which database a command works on: --database; else Powerball.db in QUORVANE_DATA; else
+// in the working folder when it is there; else in the user's data folder, made on first use.
+TEST(CommandLine, TheFirstDatabaseRuleThatHoldsIsUsed)
+{
+    QTemporaryDir root;
+    const QString home = root.filePath("data-home");
+    const QString userFolder = home + "/quorvane";
+    const QString empty = root.filePath("empty");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    const auto drawings = [&](const QStringList &arguments, const QString &workingFolder,
+                              const QMap<QString, QString> &extra = {}) {
+        QMap<QString, QString> environment{{"XDG_DATA_HOME", home}};
+        environment.insert(extra);
+        const ProgramRun run = runProgram(QStringList(arguments) << "stats", workingFolder, QString(), environment);
+        return run.status == 0 ? run.out.split('\n').front() : run.err;
+    };
+
+    // Nothing anywhere: import makes the user's data folder and the database in it, and
+    // any working folder then finds that database.
+    EXPECT_EQ(runProgram({"import", MdbFixture}, empty, QString(), {{"XDG_DATA_HOME", home}}).status, 0);
+    EXPECT_TRUE(QFile::exists(userFolder + "/Powerball.db"));
+    EXPECT_EQ(drawings({}, root.path()), "Drawings: 21");
+
+    TestDatabase working(bundledHistory().mid(0, 1));
+    TestDatabase data(bundledHistory().mid(0, 2));
+    TestDatabase option(bundledHistory().mid(0, 3));
+    EXPECT_EQ(drawings({}, working.dir.path()), "Drawings: 1");
+    EXPECT_EQ(drawings({}, working.dir.path(), {{"QUORVANE_DATA", data.dir.path()}}), "Drawings: 2");
+    EXPECT_EQ(drawings({"--database", option.store.path()}, working.dir.path(), {{"QUORVANE_DATA", data.dir.path()}}),
+              "Drawings: 3");
 }
