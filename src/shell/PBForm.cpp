@@ -20,6 +20,7 @@
 #include "widgets/ListDoubleClickFilter.h"
 #include "widgets/LoadedWindows.h"
 #include "widgets/ProgressLabel.h"
+#include "widgets/ReadableColour.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -107,9 +108,9 @@ void PBForm::buildControls()
         Label1[k]->setFont(designFont("MS Sans Serif", 18, true));
         Label1[k]->setAlignment(Qt::AlignCenter);
         Label1[k]->setAttribute(Qt::WA_TranslucentBackground);
-        QPalette pal = Label1[k]->palette();
-        pal.setColor(QPalette::WindowText, power ? QColor(Qt::white) : QColor(0, 0, 128));
-        Label1[k]->setPalette(pal);
+        // Navy on the window colour, white on red (large text); a dark palette lightens the navy.
+        keepReadable(Label1[k], QPalette::WindowText, power ? QColor(Qt::white) : QColor(BallNumberNavy),
+                     power ? QColor(PowerballRed) : QColor(), power ? LargeTextContrast : TextContrast);
         Label1[k]->setAccessibleDescription(power ? QStringLiteral("Powerball")
                                                   : QStringLiteral("White ball %1").arg(k + 1));
     }
@@ -117,11 +118,8 @@ void PBForm::buildControls()
     Label2->setGeometry(tw.rect(7200, 1860, 435, 375));
     Label2->setFont(designFont("Verdana", 14.25));
     Label2->setAlignment(Qt::AlignCenter);
-    {
-        QPalette pal = Label2->palette();
-        pal.setColor(QPalette::WindowText, Qt::red);
-        Label2->setPalette(pal);
-    }
+    // Red, darkened or lightened as far as the window colour needs for the text to be read.
+    keepReadable(Label2, QPalette::WindowText, QColor(PowerballRed), QColor());
 
     Label8 = named(new QLabel(QStringLiteral("Click Load History to get started"), client), "Label8");
     Label8->setGeometry(tw.rect(2820, 2400, 4695, 375));
@@ -186,31 +184,34 @@ void PBForm::buildControls()
     Games->setText(QStringLiteral("History Games:"));
 }
 
+// Every menu and item has an access letter (Alt+F, then X); the captions are otherwise
+// the designed ones.
 void PBForm::buildMenus()
 {
-    mnuFile = menuBar()->addMenu(QStringLiteral("File"));
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFImport = mnuFile->addAction(QStringLiteral("Import Drawings..."));
+    mnuFImport = mnuFile->addAction(QStringLiteral("&Import Drawings..."));
     mnuFImport->setObjectName(QStringLiteral("mnuFImport"));
-    mnuFPrint = mnuFile->addAction(QStringLiteral("Print Winning Number Summary"));
+    mnuFPrint = mnuFile->addAction(QStringLiteral("&Print Winning Number Summary"));
     mnuFPrint->setObjectName(QStringLiteral("mnuFPrint"));
     mnuFPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnuFExit = mnuFile->addAction(QStringLiteral("Exit"));
+    mnuFExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuFExit->setObjectName(QStringLiteral("mnuFExit"));
-    mnuFExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    // Ctrl+X as designed; Ctrl+Q, the desktop's usual quit key, as well.
+    mnuFExit->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
-    mnuSearch = menuBar()->addMenu(QStringLiteral("Search"));
+    mnuSearch = menuBar()->addMenu(QStringLiteral("&Search"));
     mnuSearch->setObjectName(QStringLiteral("mnuSearch"));
-    mnuByDate = mnuSearch->addAction(QStringLiteral("Get results for a specific date"));
+    mnuByDate = mnuSearch->addAction(QStringLiteral("&Get results for a specific date"));
     mnuByDate->setObjectName(QStringLiteral("mnuByDate"));
     mnuByDate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
-    mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHPB = mnuHelp->addAction(QStringLiteral("Powerball Zentrope Help"));
+    mnuHPB = mnuHelp->addAction(QStringLiteral("Powerball Zentrope &Help"));
     mnuHPB->setObjectName(QStringLiteral("mnuHPB"));
     mnuHPB->setShortcut(QKeySequence(Qt::Key_F1));
-    mnuHAbout = mnuHelp->addAction(QStringLiteral("About the Powerball Zentrope"));
+    mnuHAbout = mnuHelp->addAction(QStringLiteral("&About the Powerball Zentrope"));
     mnuHAbout->setObjectName(QStringLiteral("mnuHAbout"));
     mnuHAbout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
 }

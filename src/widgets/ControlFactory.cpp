@@ -3,6 +3,7 @@
 #include "widgets/BallShape.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/FittedLabel.h"
+#include "widgets/ReadableColour.h"
 
 #include <QCalendarWidget>
 #include <QGuiApplication>
@@ -21,8 +22,8 @@ BallShape *makeBallShape(QWidget *parent, int k, const QRect &geometry)
 {
     const bool power = k == 5;
     auto *shape =
-        new BallShape(power ? QColor(Qt::red) : QColor(),
-                      power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1), parent);
+        new BallShape(power ? QColor(PowerballRed) : QColor(),
+                      power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1), parent, power);
     shape->setObjectName(QStringLiteral("Shape1_%1").arg(k));
     shape->setGeometry(geometry);
     return shape;
@@ -45,14 +46,9 @@ BallBoxes makeBallBoxes(QWidget *parent, const Twips &tw, int firstLeft, int top
         box->setFont(designFont("Arial", 18, true));
         box->setReadOnly(readOnly);
         box->setTextMargins(0, 0, 0, 0);
-        QPalette pal = box->palette();
-        const QColor background = power ? QColor(Qt::red) : pal.color(QPalette::Window);
-        const QColor foreground = power ? QColor(Qt::white) : QColor(0, 0, 128);
-        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            pal.setColor(group, QPalette::Base, background);
-            pal.setColor(group, QPalette::Text, foreground);
-        }
-        box->setPalette(pal);
+        // Navy on the window colour, white on red; a dark palette lightens the navy.
+        keepReadable(box, QPalette::Text, power ? QColor(Qt::white) : QColor(BallNumberNavy),
+                     power ? QColor(PowerballRed) : QColor(), power ? LargeTextContrast : TextContrast, true);
         box->setAccessibleName(power ? QStringLiteral("Powerball") : QStringLiteral("White ball %1").arg(k + 1));
         boxes.texts[k] = box;
     }

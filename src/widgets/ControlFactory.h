@@ -23,13 +23,14 @@ class ClickableImage;
 Qt::WindowFlags toolWindowFlags();
 
 // Ball circle Shape1(k) of a ball row: k from 0 to 4 white (its fill follows the
-// palette), 5 the red Powerball.
+// palette), 5 the red Powerball, ringed.
 BallShape *makeBallShape(QWidget *parent, int k, const QRect &geometry);
 
 // The six number boxes drawn inside their ball circles: five white balls and the red
 // Powerball, the circles 840 twips apart from `firstLeft`, each box 120 twips inside
 // its circle. Boxes show "?", take at most two characters, Arial 18 bold, navy on the
-// window colour (white on red for the Powerball).
+// window colour (white on red for the Powerball); under a dark palette the navy is
+// lightened as far as it must be to stay readable.
 struct BallBoxes {
     std::array<BallShape *, 6> shapes{};
     std::array<QLineEdit *, 6> texts{};

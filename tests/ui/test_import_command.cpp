@@ -37,7 +37,7 @@ TEST_F(ImportMenuFixture, ImportSitsAboveThePrintItemAndIsAlwaysEnabled)
     ASSERT_GE(actions.size(), 2);
     EXPECT_EQ(actions[0], action(*form, "mnuFImport"));
     EXPECT_EQ(actions[1], action(*form, "mnuFPrint"));
-    EXPECT_EQ(action(*form, "mnuFImport")->text(), "Import Drawings...");
+    EXPECT_EQ(action(*form, "mnuFImport")->text(), "&Import Drawings...");
     EXPECT_EQ(action(*form, "mnuFImport")->objectName(), "mnuFImport");
     EXPECT_TRUE(action(*form, "mnuFImport")->isEnabled());
 }
