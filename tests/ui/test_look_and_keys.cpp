@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "entry/ui/frmEnterResults.h"
 #include "entry/ui/frmSearchResults.h"
+#include "widgets/FittedLabel.h"
 #include "widgets/ReadableColour.h"
 
 #include <QApplication>
@@ -109,6 +110,31 @@ QStringList lowContrastTexts(const QWidget *window)
     return low;
 }
 
+// Every text of the window that does not fit its control: labels (in the font they draw
+// with), buttons and frame captions.
+QStringList cutTexts(const QWidget *window)
+{
+    QStringList cut;
+    const auto check = [&](const QWidget *w, const QFont &font, const QString &text, int room) {
+        const int needed = QFontMetrics(font).horizontalAdvance(QString(text).remove(u'&'));
+        if (needed > room)
+            cut << QStringLiteral("%1 \"%2\": %3 > %4").arg(w->objectName(), text).arg(needed).arg(room);
+    };
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto *fitted = qobject_cast<const FittedLabel *>(w))
+            check(w, fitted->fittedFont(), fitted->text(), fitted->contentsRect().width());
+        else if (auto *label = qobject_cast<const QLabel *>(w); label && !label->wordWrap())
+            check(w, label->font(), label->text(), label->contentsRect().width());
+        else if (auto *button = qobject_cast<const QPushButton *>(w))
+            check(w, button->font(), button->text(), button->width() - 4);
+        else if (auto *frame = qobject_cast<const QGroupBox *>(w))
+            check(w, frame->font(), frame->title(), frame->width());
+    }
+    return cut;
+}
+
 struct LookTest : MainWindowFixture {
     // The main window with a history shown, the entry and search dialogs open.
     QVector<QWidget *> windowsWithBalls()
@@ -168,6 +194,16 @@ TEST_F(LookTest, EveryTextStaysReadableUnderLightAndDarkPalettes)
     EXPECT_GE(contrastRatio(ballLabel(*form, 0)->palette().color(QPalette::WindowText),
                             QColor(darkPalette().color(QPalette::Window))),
               TextContrast);
+}
+
+// Also run with QT_SCALE_FACTOR=2 and 1.5 (see tests/CMakeLists.txt).
+TEST_F(LookTest, NoTextIsCut)
+{
+    const auto windows = windowsWithBalls();
+    for (int k = 0; k < 6; ++k)
+        ballLabel(*form, k)->setText(QStringLiteral("88"));
+    for (QWidget *window : windows)
+        EXPECT_EQ(cutTexts(window), QStringList()) << window->objectName().toStdString();
 }
 
 TEST_F(LookTest, ThePowerballIsMarkedByMoreThanItsColour)
