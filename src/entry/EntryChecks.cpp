@@ -9,9 +9,6 @@ namespace pbz {
 
 namespace {
 
-constexpr int WhiteBallHigh = 53;
-constexpr int PowerBallHigh = 42;
-
 bool inRange(const std::optional<double> &value, int high)
 {
     return value && *value >= 1 && *value <= high;
@@ -35,22 +32,15 @@ int boxWholeNumber(const QString &text)
     return static_cast<int>(std::lround(readBoxNumber(text).value_or(0)));
 }
 
-QString boxRangeMessage(int box)
+QString boxRangeMessage(int box, const Game &game)
 {
-    switch (box) {
-    case 0:
-        return QStringLiteral("Ball # 1:  Only Numbers from 1 - 53 are allowed!");
-    case 1:
-        return QStringLiteral("Ball # 2:  Only Numbers from 1 - 53 are allowed!");
-    case 2:
-        return QStringLiteral("Ball # 3:  Only Numbers from 1 - 53 are allowed!");
-    case 3:
-        return QStringLiteral("Ball # 4:  Only Numbers from 1 - 53 are allowed!");
-    case 4:
-        return QStringLiteral("Ball # 5: Only Numbers from 1 - 53 are allowed!");
-    default:
-        return QStringLiteral("PowerBall: Only PowerBall Numbers from 1 - 42 are allowed!");
-    }
+    // The first four have two spaces after the colon, the fifth one.
+    if (box < 5)
+        return QStringLiteral("Ball # %1:%2Only Numbers from 1 - %3 are allowed!")
+            .arg(box + 1)
+            .arg(box < 4 ? QStringLiteral("  ") : QStringLiteral(" "))
+            .arg(game.whiteMax);
+    return QStringLiteral("PowerBall: Only PowerBall Numbers from 1 - %1 are allowed!").arg(game.powerMax);
 }
 
 QString duplicateNumberMessage()
@@ -58,14 +48,20 @@ QString duplicateNumberMessage()
     return QStringLiteral("You entered a duplicate number - please correct the error");
 }
 
-EntryCheck checkEntryBoxes(const EntryTexts &texts)
+EntryCheck checkEntryBoxes(const EntryTexts &texts, const QDate &date)
+{
+    const RuleEra *era = eraOf(date);
+    return checkEntryBoxes(texts, era ? era->game : DesignGame);
+}
+
+EntryCheck checkEntryBoxes(const EntryTexts &texts, const Game &game)
 {
     EntryCheck check;
     for (int box = 0; box < 6; ++box) {
-        if (!inRange(readBoxNumber(texts[box]), box < 5 ? WhiteBallHigh : PowerBallHigh)) {
+        if (!inRange(readBoxNumber(texts[box]), box < 5 ? game.whiteMax : game.powerMax)) {
             check.problem = EntryCheck::Problem::Range;
             check.box = box;
-            check.message = boxRangeMessage(box);
+            check.message = boxRangeMessage(box, game);
             return check;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Drawing.h"
+#include "store/RuleEras.h"
 
 #include <QDate>
 #include <QLocale>
@@ -23,8 +24,10 @@ std::optional<double> readBoxNumber(const QString &text);
 // nearest whole number ("+7", "07" and "7." are all 7).
 int boxWholeNumber(const QString &text);
 
-// The message shown when box `box` (0 = Text1 ... 5 = Text6) is not a number in its range.
-QString boxRangeMessage(int box);
+// The message shown when box `box` (0 = Text1 ... 5 = Text6) is not a number in the
+// range of `game` (the game of the drawing's date): "Ball # 1:  Only Numbers from 1 - 53
+// are allowed!" and so on, with the game's numbers.
+QString boxRangeMessage(int box, const Game &game = DesignGame);
 
 // The duplicate message.
 QString duplicateNumberMessage();
@@ -39,10 +42,13 @@ struct EntryCheck {
     bool passed() const { return problem == Problem::None; }
 };
 
-// The range checks in order, Text1 to Text5 (1 to 53) then Text6 (1 to 42), stopping at
-// the first box that fails; then the white balls, rounded to whole numbers, must all
-// differ. The Powerball is not compared with the white balls.
-EntryCheck checkEntryBoxes(const EntryTexts &texts);
+// The range checks of `game` in order, Text1 to Text5 (1 to whiteMax) then Text6 (1 to
+// powerMax), stopping at the first box that fails; then the white balls, rounded to
+// whole numbers, must all differ. The Powerball is not compared with the white balls.
+EntryCheck checkEntryBoxes(const EntryTexts &texts, const Game &game = DesignGame);
+
+// The checks for a drawing of `date`: checkEntryBoxes with the game of the date's era.
+EntryCheck checkEntryBoxes(const EntryTexts &texts, const QDate &date);
 
 // The drawing stored for boxes that passed checkEntryBoxes: whole numbers, never text.
 Drawing entryDrawing(const QDate &date, const EntryTexts &texts);

@@ -6,20 +6,26 @@ DateVerdict checkDrawingDate(const QDate &date, const QDate &today)
 {
     if (date > today)
         return DateVerdict::Future;
-    const int day = date.dayOfWeek();
-    if (day != Qt::Wednesday && day != Qt::Saturday)
+    const RuleEra *era = eraOf(date);
+    if (!era)
+        return DateVerdict::BeforeFirstDrawing;
+    if (!era->isDrawingDay(date))
         return DateVerdict::NotDrawingDay;
     return DateVerdict::Accepted;
 }
 
-QString dateRefusalMessage(DateVerdict verdict)
+QString dateRefusalMessage(DateVerdict verdict, const QDate &date)
 {
+    const QString again = QStringLiteral("\r\n      Please Click on the correct date in the calendar");
     switch (verdict) {
     case DateVerdict::Future:
         return QStringLiteral("Drawing Date must be today or earlier!");
-    case DateVerdict::NotDrawingDay:
-        return QStringLiteral("You chose a date that wasn't a Wednesday or a Saturday\r\n"
-                              "      Please Click on the correct date in the calendar");
+    case DateVerdict::NotDrawingDay: {
+        const RuleEra *era = eraOf(date);
+        return QStringLiteral("You chose a date that wasn't ") + (era ? era : &DesignEra)->drawingDaysText() + again;
+    }
+    case DateVerdict::BeforeFirstDrawing:
+        return QStringLiteral("Powerball was first drawn on April 22, 1992") + again;
     case DateVerdict::Accepted:
         break;
     }
@@ -30,25 +36,35 @@ QString drawingProblem(const Drawing &drawing, const QDate &today)
 {
     if (!drawing.gameDate.isValid())
         return QStringLiteral("the date is not a valid date");
+    const QString date = drawing.gameDate.toString(Qt::ISODate);
+    const RuleEra *era = eraOf(drawing.gameDate);
     switch (checkDrawingDate(drawing.gameDate, today)) {
     case DateVerdict::Future:
-        return QStringLiteral("the date %1 is later than today").arg(drawing.gameDate.toString(Qt::ISODate));
+        return QStringLiteral("the date %1 is later than today").arg(date);
+    case DateVerdict::BeforeFirstDrawing:
+        return QStringLiteral("the date %1 is before the first Powerball drawing (%2)")
+            .arg(date, RuleEras.front().firstDrawing().toString(Qt::ISODate));
     case DateVerdict::NotDrawingDay:
-        return QStringLiteral("the date %1 is not a Wednesday or a Saturday")
-            .arg(drawing.gameDate.toString(Qt::ISODate));
+        return QStringLiteral("the date %1 is not %2").arg(date, era->drawingDaysText());
     case DateVerdict::Accepted:
         break;
     }
+    const Game game = era->game;
     for (int k = 0; k < 5; ++k) {
         const int w = drawing.whites[k];
-        if (w < 1 || w > 53)
-            return QStringLiteral("white ball %1 is %2, not a number from 1 to 53").arg(k + 1).arg(w);
+        if (w < 1 || w > game.whiteMax)
+            return QStringLiteral("white ball %1 is %2, not a number from 1 to %3")
+                .arg(k + 1)
+                .arg(w)
+                .arg(game.whiteMax);
         for (int j = 0; j < k; ++j)
             if (drawing.whites[j] == w)
                 return QStringLiteral("white ball %1 repeats %2").arg(k + 1).arg(w);
     }
-    if (drawing.powerBall < 1 || drawing.powerBall > 42)
-        return QStringLiteral("the Powerball is %1, not a number from 1 to 42").arg(drawing.powerBall);
+    if (drawing.powerBall < 1 || drawing.powerBall > game.powerMax)
+        return QStringLiteral("the Powerball is %1, not a number from 1 to %2")
+            .arg(drawing.powerBall)
+            .arg(game.powerMax);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Drawing.h"
+#include "store/RuleEras.h"
 
 #include <QDate>
 #include <QString>
@@ -8,18 +9,21 @@
 namespace pbz {
 
 // The rules every stored drawing must meet, shared by the entry dialog and the import.
+// A drawing is judged by the rules of the era of its own date (RuleEras.h).
 
-enum class DateVerdict { Accepted, Future, NotDrawingDay };
+enum class DateVerdict { Accepted, Future, NotDrawingDay, BeforeFirstDrawing };
 
-// Today or earlier, and a Wednesday or a Saturday; a future date is refused as such
-// whatever its weekday.
+// Today or earlier, on or after the game's first drawing, and a drawing day of the
+// date's era (Wednesday or Saturday; from 2021-08-23 Monday too). A future date is
+// refused as such whatever its weekday.
 DateVerdict checkDrawingDate(const QDate &date, const QDate &today);
 
-// The message for a refused date (empty for Accepted).
-QString dateRefusalMessage(DateVerdict verdict);
+// The message for a refused date (empty for Accepted). The weekday message names the
+// drawing days of the era of `date`; the default is a date of the design's era.
+QString dateRefusalMessage(DateVerdict verdict, const QDate &date = DesignEra.firstDrawing());
 
-// Why a drawing may not be stored: the date rule, whites 1 to 53 and all different,
-// Powerball 1 to 42. Empty when the drawing is acceptable.
+// Why a drawing may not be stored: the date rule, then the ranges of the date's era
+// (whites all different). Empty when the drawing is acceptable.
 QString drawingProblem(const Drawing &drawing, const QDate &today);
 
 } // namespace pbz

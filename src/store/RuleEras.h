@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <algorithm>
+#include <array>
+
+namespace pbz {
+
+// The ranges of one matrix of the game: five different white balls from 1 to whiteMax
+// and a Powerball from 1 to powerMax.
+struct Game {
+    int whiteMax = 0;
+    int powerMax = 0;
+
+    friend constexpr bool operator==(const Game &, const Game &) = default;
+};
+
+// The rules of the game from one first drawing on, until the next era's first drawing.
+struct RuleEra {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    Game game;
+    bool mondays = false; // drawn on Mondays too, besides Wednesdays and Saturdays
+
+    QDate firstDrawing() const { return QDate(year, month, day); }
+    bool isDrawingDay(const QDate &date) const;
+    // The drawing days as the refusal messages name them: "a Wednesday or a Saturday",
+    // or "a Monday, Wednesday or Saturday".
+    QString drawingDaysText() const;
+};
+
+// Every rule era of the game, oldest first. The one place that spells the ranges.
+inline constexpr std::array<RuleEra, 8> RuleEras{{
+    {1992, 4, 22, {45, 45}, false},
+    {1997, 11, 1, {49, 42}, false},
+    {2002, 10, 9, {53, 42}, false},
+    {2005, 8, 31, {55, 42}, false},
+    {2009, 1, 7, {59, 39}, false},
+    {2012, 1, 18, {59, 35}, false},
+    {2015, 10, 7, {69, 26}, false},
+    {2021, 8, 23, {69, 26}, true},
+}};
+
+// The game the program was designed for (October 2002 to August 2005): the current
+// game while no drawing is stored.
+inline constexpr const RuleEra &DesignEra = RuleEras[2];
+inline constexpr Game DesignGame = DesignEra.game;
+
+// The largest number of each kind over all eras: the size of every table of numbers.
+inline constexpr int MaxWhiteBall =
+    std::max_element(RuleEras.begin(), RuleEras.end(), [](const RuleEra &a, const RuleEra &b) {
+        return a.game.whiteMax < b.game.whiteMax;
+    })->game.whiteMax;
+inline constexpr int MaxPowerBall =
+    std::max_element(RuleEras.begin(), RuleEras.end(), [](const RuleEra &a, const RuleEra &b) {
+        return a.game.powerMax < b.game.powerMax;
+    })->game.powerMax;
+
+// The era whose rules hold on `date`; nullptr for an invalid date or one before the
+// game's first drawing.
+const RuleEra *eraOf(const QDate &date);
+
+// The rules a stored drawing of a valid `date` is judged by when the history is read:
+// its era, and the first era for a date before the game's first drawing (such rows
+// predate every check of the entry dialog and the import, and are counted as before).
+const RuleEra &storedEraOf(const QDate &date);
+
+// The game of the era of `latest`, the date of the latest stored drawing (storedEraOf);
+// the design's game when there is none (an invalid date).
+Game gameOf(const QDate &latest);
+
+} // namespace pbz
