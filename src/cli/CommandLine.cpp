@@ -277,6 +277,8 @@ int CommandLine::runStats(QIODevice &out, QIODevice &err, const QDate &today, qu
             {QStringLiteral("firstDrawing"), first.isValid() ? jsonDate(first) : QJsonValue(QJsonValue::Null)},
             {QStringLiteral("lastDrawing"), last.isValid() ? jsonDate(last) : QJsonValue(QJsonValue::Null)},
             {QStringLiteral("skippedRows"), scan.skipped},
+            {QStringLiteral("whiteMax"), state.currentGame.whiteMax},
+            {QStringLiteral("powerMax"), state.currentGame.powerMax},
             {QStringLiteral("whiteBalls"), QJsonObject{{QStringLiteral("history"), jsonRows(whiteHistory)},
                                                        {QStringLiteral("overdue"), jsonRows(whiteOverdue)}}},
             {QStringLiteral("powerBalls"), QJsonObject{{QStringLiteral("history"), jsonRows(powerHistory)},

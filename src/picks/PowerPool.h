@@ -4,9 +4,10 @@
 
 namespace pbz {
 
-// Super Pick's 9 candidate Powerballs, slots 1 to 9, in groups of three: the k-th most
-// drawn, the k-th longest not drawn, and a number from a random row 14 to 29 of the
-// count ranking. Slots may repeat a number.
+// Super Pick's 9 candidate Powerballs of the current game, slots 1 to 9, in groups of
+// three: the k-th most drawn, the k-th longest not drawn, and a number from a random
+// middle row of the count ranking (rows 14 to 29 of 42, see middleRowsFirst). Slots may
+// repeat a number.
 class PowerPool {
 public:
     static constexpr int SlotCount = 9;

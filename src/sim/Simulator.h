@@ -24,39 +24,42 @@ struct SimDrawing {
 };
 
 namespace detail {
-// Bit w of a drawing's mask of white balls, looked up rather than shifted: the cheaper
-// form in the hot loop.
+// Bit w % 64 of word w / 64 of a drawing's mask of white balls, looked up rather than
+// shifted: the cheaper form in the hot loop.
 inline constexpr std::array<std::uint64_t, 64> BallBit = [] {
     std::array<std::uint64_t, 64> bits{};
     for (std::size_t i = 0; i < bits.size(); ++i)
         bits[i] = std::uint64_t{1} << i;
     return bits;
 }();
+constexpr int MaskWords = (MaxWhiteBall + 63) / 64;
 } // namespace detail
 
-// Draws one drawing: white ball j = 1..5 is floor(r * 53) + 1, drawn again while it
-// equals an earlier ball of the drawing; then the Powerball is floor(r * 42) + 1. Adds 1
-// to the count of each of the six numbers; the counts are addressed by ball number - 1
-// (element 1 of SimWhiteCounts and SimPowerCounts). Allocates nothing; everything is
-// inline so a caller's loop keeps the generator in registers (the returned drawing costs
-// nothing when it is not used).
-inline SimDrawing drawAndCount(qint32 *whiteCounts, qint32 *powerCounts, RandomSource &random)
+// Draws one drawing of `game`: white ball j = 1..5 is floor(r * whiteMax) + 1, drawn
+// again while it equals an earlier ball of the drawing; then the Powerball is
+// floor(r * powerMax) + 1. Adds 1 to the count of each of the six numbers; the counts
+// are addressed by ball number - 1 (element 1 of SimWhiteCounts and SimPowerCounts).
+// Allocates nothing; everything is inline so a caller's loop keeps the generator and
+// the ranges in registers (the returned drawing costs nothing when it is not used).
+inline SimDrawing drawAndCount(qint32 *whiteCounts, qint32 *powerCounts, std::uint32_t whiteMax, std::uint32_t powerMax,
+                               RandomSource &random)
 {
     SimDrawing drawing;
+    std::array<std::uint64_t, detail::MaskWords> drawn{};
 
     // The first ball cannot repeat an earlier one.
-    std::uint32_t w = random.below(WhiteBallCount);
-    std::uint64_t drawn = detail::BallBit[w];
+    std::uint32_t w = random.below(whiteMax);
+    drawn[w / 64] = detail::BallBit[w % 64];
     ++whiteCounts[w];
     drawing.whites[0] = static_cast<qint16>(w + 1);
 
     const auto drawWhite = [&](int j) {
         std::uint64_t bit;
         do {
-            w = random.below(WhiteBallCount);
-            bit = detail::BallBit[w];
-        } while (drawn & bit);
-        drawn |= bit;
+            w = random.below(whiteMax);
+            bit = detail::BallBit[w % 64];
+        } while (drawn[w / 64] & bit);
+        drawn[w / 64] |= bit;
         ++whiteCounts[w];
         drawing.whites[j] = static_cast<qint16>(w + 1);
     };
@@ -65,19 +68,27 @@ inline SimDrawing drawAndCount(qint32 *whiteCounts, qint32 *powerCounts, RandomS
     drawWhite(3);
     drawWhite(4);
 
-    const std::uint32_t p = random.below(PowerBallCount);
+    const std::uint32_t p = random.below(powerMax);
     ++powerCounts[p];
     drawing.power = static_cast<qint16>(p + 1);
     return drawing;
 }
 
-// One drawing of the run: drawAndCount on the state's counters, and 1 more SimGameCount.
+// One drawing of the run's game (simGame): drawAndCount on the state's counters, and 1
+// more SimGameCount.
 inline SimDrawing SimulateDrawing(AnalysisState &state, RandomSource &random)
 {
-    const SimDrawing drawing = drawAndCount(state.SimWhiteCounts.data() + 1, state.SimPowerCounts.data() + 1, random);
+    const SimDrawing drawing = drawAndCount(state.SimWhiteCounts.data() + 1, state.SimPowerCounts.data() + 1,
+                                            static_cast<std::uint32_t>(state.simGame.whiteMax),
+                                            static_cast<std::uint32_t>(state.simGame.powerMax), random);
     ++state.SimGameCount;
     return drawing;
 }
+
+// Start and Re-Start: a run that was stopped (SimStopRequested) begins again from zero
+// counts, and a run from zero drawings takes the current game; a continued run keeps
+// its counts and its game. Returns true when the counts were reset.
+bool beginSimulationRun(AnalysisState &state);
 
 // The count at which the block that starts at `count` ends: the next multiple of
 // SimProgressInterval, or `limit` when that comes first. Always above `count`, so a

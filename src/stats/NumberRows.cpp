@@ -1,23 +1,27 @@
 #include "stats/NumberRows.h"
 
+#include <span>
+
 namespace pbz {
 
 namespace {
 
-template <int N> QVector<NumberRow> byCount(const Table<CountRank, N> &ranks, const Table<NumberTally, N> &tallies)
+// Ranks n down to 1.
+QVector<NumberRow> byCount(std::span<const CountRank> ranks, std::span<const NumberTally> tallies, int n)
 {
     QVector<NumberRow> rows;
-    rows.reserve(N);
-    for (int i = N; i >= 1; --i)
+    rows.reserve(n);
+    for (int i = n; i >= 1; --i)
         rows.push_back({ranks[i].Number, ranks[i].Count, tallies[ranks[i].Number].LastDrawn});
     return rows;
 }
 
-template <int N> QVector<NumberRow> byDate(const Table<DateRank, N> &ranks)
+// Ranks 1 to n.
+QVector<NumberRow> byDate(std::span<const DateRank> ranks, int n)
 {
     QVector<NumberRow> rows;
-    rows.reserve(N);
-    for (int i = 1; i <= N; ++i)
+    rows.reserve(n);
+    for (int i = 1; i <= n; ++i)
         rows.push_back({ranks[i].Number, ranks[i].Count, ranks[i].LastDrawn});
     return rows;
 }
@@ -26,22 +30,22 @@ template <int N> QVector<NumberRow> byDate(const Table<DateRank, N> &ranks)
 
 QVector<NumberRow> whiteHistoryRows(const AnalysisState &state)
 {
-    return byCount<WhiteBallCount>(state.WhiteByCount, state.WhiteTallies);
+    return byCount(state.WhiteByCount, state.WhiteTallies, state.currentGame.whiteMax);
 }
 
 QVector<NumberRow> powerHistoryRows(const AnalysisState &state)
 {
-    return byCount<PowerBallCount>(state.PowerByCount, state.PowerTallies);
+    return byCount(state.PowerByCount, state.PowerTallies, state.currentGame.powerMax);
 }
 
 QVector<NumberRow> whiteOverdueRows(const AnalysisState &state)
 {
-    return byDate<WhiteBallCount>(state.WhiteByDate);
+    return byDate(state.WhiteByDate, state.currentGame.whiteMax);
 }
 
 QVector<NumberRow> powerOverdueRows(const AnalysisState &state)
 {
-    return byDate<PowerBallCount>(state.PowerByDate);
+    return byDate(state.PowerByDate, state.currentGame.powerMax);
 }
 
 } // namespace pbz

@@ -15,6 +15,7 @@ struct NumberRow {
     QDate lastDrawn;
 };
 
+// Every list holds the numbers of the current game.
 // The history order of a scanned state, most drawn first (the count rankings read from
 // their top), with each number's last drawing from its tally.
 QVector<NumberRow> whiteHistoryRows(const AnalysisState &state);

@@ -1,6 +1,7 @@
 #include "stats/NumberSummary.h"
 
 #include <algorithm>
+#include <span>
 
 namespace pbz {
 
@@ -28,14 +29,13 @@ SummaryLine underlineOf(const SummaryLine &heading)
     return line;
 }
 
-template <int N>
-SummarySection buildSection(const QString &title, const QString &numberCaption, const Table<CountRank, N> &ranks,
-                            const Table<QString, N> &texts)
+SummarySection buildSection(const QString &title, const QString &numberCaption, std::span<const CountRank> ranks,
+                            std::span<const QString> texts, int n)
 {
     SummarySection section;
     const SummaryLine heading = headingLine(numberCaption);
     section.lines = {{{NumberColumn, title}}, {}, heading, underlineOf(heading), {}};
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= n; ++i) {
         section.lines.push_back({{NumberColumn, printedInteger(ranks[i].Number)},
                                  {CountColumn, printedInteger(ranks[i].Count)},
                                  {DateColumn, texts[i]}});
@@ -54,11 +54,11 @@ QString printedInteger(qint64 value)
 NumberSummary buildNumberSummary(const AnalysisState &state)
 {
     NumberSummary summary;
-    summary.sections.push_back(buildSection<WhiteBallCount>(
-        QStringLiteral("Numbers Picked Info"), QStringLiteral("Number"), state.WhiteByCount, state.WhiteLastDrawnText));
-    summary.sections.push_back(buildSection<PowerBallCount>(QStringLiteral("Powerball Numbers Picked Info"),
-                                                            QStringLiteral("PowerBall"), state.PowerByCount,
-                                                            state.PowerLastDrawnText));
+    summary.sections.push_back(buildSection(QStringLiteral("Numbers Picked Info"), QStringLiteral("Number"),
+                                            state.WhiteByCount, state.WhiteLastDrawnText, state.currentGame.whiteMax));
+    summary.sections.push_back(buildSection(QStringLiteral("Powerball Numbers Picked Info"),
+                                            QStringLiteral("PowerBall"), state.PowerByCount, state.PowerLastDrawnText,
+                                            state.currentGame.powerMax));
     return summary;
 }
 

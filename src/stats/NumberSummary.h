@@ -34,9 +34,9 @@ struct NumberSummary {
 // which takes the blank's place) and one blank after them.
 QString printedInteger(qint64 value);
 
-// The summary of the last history view: for every number its count and the Last Date
-// text that the view stored, least drawn first (rank 1 upwards). Reads only the history
-// rankings and texts, never the simulator's counts.
+// The summary of the last history view: for every number of the current game its count
+// and the Last Date text that the view stored, least drawn first (rank 1 upwards). Reads
+// only the history rankings and texts, never the simulator's counts.
 NumberSummary buildNumberSummary(const AnalysisState &state);
 
 // A line as plain text, each item padded out to its column. An item that would overlap

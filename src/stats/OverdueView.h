@@ -4,7 +4,7 @@
 
 namespace pbz {
 
-// The overdue ranking: both lists from the number last drawn longest ago, the five most
+// The overdue ranking of the current game: both lists from the number last drawn longest ago, the five most
 // overdue white numbers and the most overdue Powerball in the ball row. The white list
 // shows every date as plain text (a never-drawn number shows the zero date's text);
 // the Powerball list reads "Never" on or before the cut-off. Reads the date rankings of

@@ -67,12 +67,14 @@ QString describeRow(const StoredRow &row)
     return QStringLiteral("%1: %2").arg(date, values.join(QLatin1Char('-')));
 }
 
+// A row counts when it has a date and every ball lies in the ranges of its date's era.
 bool rowIsUsable(const StoredRow &row)
 {
     if (!row.gameDate || *row.gameDate <= zeroDate())
         return false;
+    const Game game = storedEraOf(*row.gameDate).game;
     for (int k = 0; k < 6; ++k) {
-        const int max = k < 5 ? WhiteBallCount : PowerBallCount;
+        const int max = k < 5 ? game.whiteMax : game.powerMax;
         if (!row.balls[k] || *row.balls[k] < 1 || *row.balls[k] > max)
             return false;
     }
@@ -92,6 +94,7 @@ ScanResult ScanHistory(AnalysisState &state, const DrawingStore &store, const QD
     next.PowerByDate.fill(DateRank{});
     next.FirstGameDate = today;
     int games = 0;
+    QDate latest;
 
     const bool read = store.ScanDrawings(
         [&](const StoredRow &row) {
@@ -115,6 +118,8 @@ ScanResult ScanHistory(AnalysisState &state, const DrawingStore &store, const QD
             if (gameDate > power.LastDrawn)
                 power.LastDrawn = gameDate;
             ++games;
+            if (!latest.isValid() || gameDate > latest)
+                latest = gameDate;
             if (gameDate < next.FirstGameDate)
                 next.FirstGameDate = gameDate;
         },
@@ -129,22 +134,28 @@ ScanResult ScanHistory(AnalysisState &state, const DrawingStore &store, const QD
         return result;
     }
     next.HistoryGameCount = static_cast<qint16>(games);
+    next.currentGame = gameOf(latest);
+    const int whites = next.currentGame.whiteMax;
+    const int powers = next.currentGame.powerMax;
 
-    for (int n = 1; n <= WhiteBallCount; ++n)
+    // Rows past the current game's range keep no stale ranks from an earlier game.
+    next.WhiteByCount.fill(CountRank{});
+    next.PowerByCount.fill(CountRank{});
+    for (int n = 1; n <= whites; ++n)
         next.WhiteByCount[n] = CountRank{static_cast<qint16>(n), next.WhiteTallies[n].Count};
-    for (int n = 1; n <= PowerBallCount; ++n)
+    for (int n = 1; n <= powers; ++n)
         next.PowerByCount[n] = CountRank{static_cast<qint16>(n), next.PowerTallies[n].Count};
-    RankByCount(1, WhiteBallCount, next.WhiteByCount, random);
-    RankByCount(1, PowerBallCount, next.PowerByCount, random);
+    RankByCount(1, whites, next.WhiteByCount, random);
+    RankByCount(1, powers, next.PowerByCount, random);
 
-    for (int n = 1; n <= WhiteBallCount; ++n)
+    for (int n = 1; n <= whites; ++n)
         next.WhiteByDate[n] =
             DateRank{static_cast<qint16>(n), next.WhiteTallies[n].Count, next.WhiteTallies[n].LastDrawn};
-    for (int n = 1; n <= PowerBallCount; ++n)
+    for (int n = 1; n <= powers; ++n)
         next.PowerByDate[n] =
             DateRank{static_cast<qint16>(n), next.PowerTallies[n].Count, next.PowerTallies[n].LastDrawn};
-    SortByLastDrawn(next.WhiteByDate, WhiteBallCount);
-    SortByLastDrawn(next.PowerByDate, PowerBallCount);
+    SortByLastDrawn(next.WhiteByDate, whites);
+    SortByLastDrawn(next.PowerByDate, powers);
 
     state = std::move(next);
     result.ok = true;

@@ -2,6 +2,7 @@
 
 #include "services/RandomSource.h"
 #include "stats/DateText.h"
+#include "store/RuleEras.h"
 
 #include <QDate>
 #include <QString>
@@ -13,10 +14,14 @@ namespace pbz {
 
 class DrawingStore;
 
-constexpr int WhiteBallCount = 53;
-constexpr int PowerBallCount = 42;
+// The ranges of the design's game. The program works on AnalysisState::currentGame;
+// these name the design's ranges where a caller means exactly those.
+constexpr int WhiteBallCount = DesignGame.whiteMax;
+constexpr int PowerBallCount = DesignGame.powerMax;
 
-// Tables are indexed from 1, as ball numbers are; element 0 is never used.
+// Tables are indexed from 1, as ball numbers are; element 0 is never used. Every table
+// of numbers is sized for the largest era; the rows in use are those of the game the
+// table belongs to.
 template <class T, int N> using Table = std::array<T, N + 1>;
 
 struct NumberTally {
@@ -37,19 +42,28 @@ struct DateRank {
 
 // The tables, scalars and flags that the commands of the main window share.
 struct AnalysisState {
-    Table<NumberTally, WhiteBallCount> WhiteTallies{};
-    Table<NumberTally, PowerBallCount> PowerTallies{};
-    Table<CountRank, WhiteBallCount> WhiteByCount{};
-    Table<CountRank, PowerBallCount> PowerByCount{};
-    Table<DateRank, WhiteBallCount> WhiteByDate{};
-    Table<DateRank, PowerBallCount> PowerByDate{};
-    Table<QString, WhiteBallCount> WhiteLastDrawnText{};
-    Table<QString, PowerBallCount> PowerLastDrawnText{};
+    // The tallies count every number of every scanned drawing, whatever its era.
+    Table<NumberTally, MaxWhiteBall> WhiteTallies{};
+    Table<NumberTally, MaxPowerBall> PowerTallies{};
+    // Ranks 1 to currentGame.whiteMax (powerMax) are in use.
+    Table<CountRank, MaxWhiteBall> WhiteByCount{};
+    Table<CountRank, MaxPowerBall> PowerByCount{};
+    Table<DateRank, MaxWhiteBall> WhiteByDate{};
+    Table<DateRank, MaxPowerBall> PowerByDate{};
+    Table<QString, MaxWhiteBall> WhiteLastDrawnText{};
+    Table<QString, MaxPowerBall> PowerLastDrawnText{};
 
-    Table<qint32, WhiteBallCount> SimWhiteCounts{};
-    Table<qint32, PowerBallCount> SimPowerCounts{};
-    Table<CountRank, WhiteBallCount> SimWhiteByCount{};
-    Table<CountRank, PowerBallCount> SimPowerByCount{};
+    // Numbers and ranks 1 to simGame.whiteMax (powerMax) are in use.
+    Table<qint32, MaxWhiteBall> SimWhiteCounts{};
+    Table<qint32, MaxPowerBall> SimPowerCounts{};
+    Table<CountRank, MaxWhiteBall> SimWhiteByCount{};
+    Table<CountRank, MaxPowerBall> SimPowerByCount{};
+
+    // The game the lists, the ball row, the picks and the summary work on: the era of
+    // the latest drawing of the last scan, the design's game before any.
+    Game currentGame = DesignGame;
+    // The game of the simulation run: the current game when the run started from zero.
+    Game simGame = DesignGame;
 
     QDate FirstGameDate = zeroDate();
     QDate LastGameDate = zeroDate();
@@ -78,11 +92,12 @@ void SortByLastDrawn(std::span<DateRank> rows, int n);
 struct ScanResult {
     bool ok = false;
     QString error;        // set when !ok: nothing in the state changed
-    int skipped = 0;      // rows left out for an empty or out-of-range value
+    int skipped = 0;      // rows left out for an empty value, or a value or date outside its date's era
     QString firstSkipped; // a description of the first such row
 };
 
-// Reads every drawing through the store and rewrites the history half of the state.
+// Reads every drawing through the store and rewrites the history half of the state,
+// including the current game (the era of the latest drawing counted).
 // The scan works on a copy and replaces the state only when it succeeds, so a failed
 // scan (unreadable database, more than 32,767 drawings) changes nothing.
 ScanResult ScanHistory(AnalysisState &state, const DrawingStore &store, const QDate &today, RandomSource &random);

@@ -2,21 +2,21 @@
 
 #include "stats/NumberRows.h"
 
+#include <span>
+
 namespace pbz {
 
 namespace {
 
 // The list rows of a history order. Each "Last Date" text is also kept rank by rank
-// (index N is the most drawn) in `texts`, for the printed summary.
-template <size_t N>
-QVector<RankingRow> historyListRows(const QVector<NumberRow> &rows, std::array<QString, N> &texts,
-                                    const QLocale &locale)
+// (index rows.size() is the most drawn) in `texts`, for the printed summary.
+QVector<RankingRow> historyListRows(const QVector<NumberRow> &rows, std::span<QString> texts, const QLocale &locale)
 {
     QVector<RankingRow> out;
     out.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         const NumberRow &row = rows[i];
-        QString &text = texts[N - 1 - i];
+        QString &text = texts[static_cast<size_t>(rows.size() - i)];
         text = FormatLastDrawn(row.lastDrawn, locale);
         out.push_back({QString::number(row.number), QString::number(row.count), text});
     }

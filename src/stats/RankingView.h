@@ -28,7 +28,7 @@ struct RankingView {
     QVector<RankingRow> powerRows;
 };
 
-// The history ranking, most drawn first. Writes WhiteLastDrawnText and
+// The history ranking of the current game, most drawn first. Writes WhiteLastDrawnText and
 // PowerLastDrawnText rank by rank, for the printed summary.
 RankingView buildHistoryView(AnalysisState &state, const QLocale &locale = QLocale());
 

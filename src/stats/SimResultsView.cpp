@@ -1,23 +1,26 @@
 #include "stats/SimResultsView.h"
 
+#include <algorithm>
+#include <span>
+
 namespace pbz {
 
 namespace {
 
-template <int N> void rankCounts(const Table<qint32, N> &counts, Table<CountRank, N> &ranks, RandomSource &random)
+void rankCounts(std::span<const qint32> counts, std::span<CountRank> ranks, int n, RandomSource &random)
 {
-    for (int i = 1; i <= N; ++i)
+    std::fill(ranks.begin(), ranks.end(), CountRank{});
+    for (int i = 1; i <= n; ++i)
         ranks[i] = CountRank{static_cast<qint16>(i), counts[i]};
-    RankByCount(1, N, ranks, random);
+    RankByCount(1, n, ranks, random);
 }
 
-template <int N>
-QVector<RankingRow> rowsOf(const Table<CountRank, N> &ranks, const Table<NumberTally, N> &tallies,
+QVector<RankingRow> rowsOf(std::span<const CountRank> ranks, std::span<const NumberTally> tallies, int n,
                            const QLocale &locale)
 {
     QVector<RankingRow> rows;
-    rows.reserve(N);
-    for (int k = N; k >= 1; --k) {
+    rows.reserve(n);
+    for (int k = n; k >= 1; --k) {
         const CountRank &rank = ranks[k];
         rows.push_back({QString::number(rank.Number), QString::number(rank.Count),
                         FormatLastDrawn(tallies[rank.Number].LastDrawn, locale)});
@@ -29,17 +32,18 @@ QVector<RankingRow> rowsOf(const Table<CountRank, N> &ranks, const Table<NumberT
 
 RankingView buildSimResultsView(AnalysisState &state, RandomSource &random, const QLocale &locale)
 {
-    rankCounts<WhiteBallCount>(state.SimWhiteCounts, state.SimWhiteByCount, random);
-    rankCounts<PowerBallCount>(state.SimPowerCounts, state.SimPowerByCount, random);
+    const Game game = state.simGame;
+    rankCounts(state.SimWhiteCounts, state.SimWhiteByCount, game.whiteMax, random);
+    rankCounts(state.SimPowerCounts, state.SimPowerByCount, game.powerMax, random);
 
     RankingView view;
     view.title = QStringLiteral("Top Numbers from Simulated Games");
     view.listTitle = QStringLiteral("Numbers sorted by most picked");
-    view.whiteRows = rowsOf<WhiteBallCount>(state.SimWhiteByCount, state.WhiteTallies, locale);
-    view.powerRows = rowsOf<PowerBallCount>(state.SimPowerByCount, state.PowerTallies, locale);
+    view.whiteRows = rowsOf(state.SimWhiteByCount, state.WhiteTallies, game.whiteMax, locale);
+    view.powerRows = rowsOf(state.SimPowerByCount, state.PowerTallies, game.powerMax, locale);
     for (int k = 0; k < 5; ++k)
-        view.ballRow[k] = QString::number(state.SimWhiteByCount[WhiteBallCount - k].Number);
-    view.ballRow[5] = QString::number(state.SimPowerByCount[PowerBallCount].Number);
+        view.ballRow[k] = QString::number(state.SimWhiteByCount[game.whiteMax - k].Number);
+    view.ballRow[5] = QString::number(state.SimPowerByCount[game.powerMax].Number);
     return view;
 }
 
