@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace pbz {
 
@@ -24,6 +25,20 @@ bool QtMessageBoxes::ask(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, programTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;
+}
+
+int QtMessageBoxes::choose(QWidget *parent, const QString &text, const QStringList &choices, int defaultChoice)
+{
+    QMessageBox box(QMessageBox::NoIcon, programTitle(), text, QMessageBox::NoButton, parent);
+    QList<QPushButton *> buttons;
+    for (const QString &choice : choices)
+        buttons << box.addButton(choice, QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::No);
+    if (defaultChoice >= 0 && defaultChoice < buttons.size())
+        box.setDefaultButton(buttons[defaultChoice]);
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    return static_cast<int>(buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
 }
 
 bool DesktopBrowser::open(const QUrl &url)

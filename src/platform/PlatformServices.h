@@ -22,6 +22,7 @@ class QtMessageBoxes : public MessageBoxes {
 public:
     void tell(QWidget *parent, const QString &text, Icon icon = Icon::None) override;
     bool ask(QWidget *parent, const QString &text) override;
+    int choose(QWidget *parent, const QString &text, const QStringList &choices, int defaultChoice) override;
 };
 
 // The user's default browser through the desktop (xdg-open).

@@ -1,36 +1,80 @@
 #include "store/DatabaseGuard.h"
 
 #include "store/DrawingCsv.h"
+#include "store/RuleEras.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace pbz {
+
+QVector<Drawing> bundledDrawings(BundledHistory history)
+{
+    if (history == BundledHistory::Designed)
+        return bundledHistory();
+    QFile file(QStringLiteral(":/data/powerball-1997-2026.csv"));
+    QVector<Drawing> drawings;
+    if (file.open(QIODevice::ReadOnly))
+        parseDrawingsCsv(file.readAll(), &drawings, nullptr);
+    return drawings;
+}
+
+namespace {
+
+QString dateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("M/d/yyyy"));
+}
+
+// "3,261 drawings, 11/1/1997 to 8/5/2026"
+QString spanText(const QVector<Drawing> &drawings)
+{
+    if (drawings.isEmpty())
+        return QStringLiteral("no drawings");
+    return QStringLiteral("%1 drawings, %2 to %3")
+        .arg(QLocale::c().toString(drawings.size()), dateText(drawings.front().gameDate),
+             dateText(drawings.back().gameDate));
+}
+
+// "white balls 1 to 69 and a Powerball 1 to 26"
+QString gameText(const Game &game)
+{
+    return QStringLiteral("white balls 1 to %1 and a Powerball 1 to %2").arg(game.whiteMax).arg(game.powerMax);
+}
+
+} // namespace
 
 bool ensureDatabase(const DrawingStore &store, MessageBoxes &messages, QWidget *parent)
 {
     if (store.exists())
         return true;
     const QFileInfo info(store.path());
-    const QVector<Drawing> history = bundledHistory();
+    const QVector<Drawing> whole = bundledDrawings(BundledHistory::Whole);
+    const QVector<Drawing> designed = bundledDrawings(BundledHistory::Designed);
+    const Game latest = gameOf(whole.isEmpty() ? QDate() : whole.back().gameDate);
     const QString question =
         QStringLiteral("The drawing database \"%1\" was not found in %2.\n\n"
-                       "Create it now from the drawing history that comes with the program (%3 drawings, %4 to %5)?")
-            .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()))
-            .arg(history.size())
-            .arg(history.isEmpty() ? QString() : history.front().gameDate.toString(QStringLiteral("M/d/yyyy")),
-                 history.isEmpty() ? QString() : history.back().gameDate.toString(QStringLiteral("M/d/yyyy")));
+                       "Create it now from a drawing history that comes with the program?\n\n"
+                       "Whole History: %3, through every change of the game's rules; its latest drawings "
+                       "have %4.\n\n"
+                       "1997-2005: %5, the game this program was first designed for (%6).")
+            .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), spanText(whole), gameText(latest),
+                 spanText(designed), gameText(DesignGame));
     const QString kept = store.keptBackupPath();
     const QString backupNote = kept.isEmpty()
                                    ? QString()
                                    : QStringLiteral("\n\nThe backup copy \"%1\" found there is kept as \"%2\".")
                                          .arg(QFileInfo(store.backupPath()).fileName(), QFileInfo(kept).fileName());
-    if (!messages.ask(parent, question + backupNote)) {
+    const int choice = messages.choose(parent, question + backupNote,
+                                       {QStringLiteral("Whole History"), QStringLiteral("1997-2005")}, 0);
+    if (choice < 0) {
         messages.tell(parent, QStringLiteral("No drawing database was created; nothing was changed."));
         return false;
     }
     QString error;
-    if (!store.create(history, &error)) {
+    if (!store.create(choice == 0 ? whole : designed, &error)) {
         messages.tell(parent, error, MessageBoxes::Icon::Warning);
         return false;
     }

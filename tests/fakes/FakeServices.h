@@ -42,27 +42,31 @@ public:
 };
 
 // Records every message and answers questions as the test set them (Yes by default).
+// A question with choices takes the next of `choices`, or else the next Yes/No answer
+// (Yes: the default choice; No: -1).
 class FakeMessageBoxes : public MessageBoxes {
 public:
     struct Shown {
         QString text;
         bool question = false;
         Icon icon = Icon::None;
+        QStringList choices;
     };
     QVector<Shown> shown;
     std::deque<bool> answers;
+    std::deque<int> choices;
     bool defaultAnswer = true;
     std::function<void(const Shown &)> onShow; // runs while the box would be open
 
     void tell(QWidget *, const QString &text, Icon icon = Icon::None) override
     {
-        shown.push_back({text, false, icon});
+        shown.push_back({text, false, icon, {}});
         if (onShow)
             onShow(shown.back());
     }
     bool ask(QWidget *, const QString &text) override
     {
-        shown.push_back({text, true, Icon::None});
+        shown.push_back({text, true, Icon::None, {}});
         if (onShow)
             onShow(shown.back());
         if (answers.empty())
@@ -70,6 +74,22 @@ public:
         const bool answer = answers.front();
         answers.pop_front();
         return answer;
+    }
+    int choose(QWidget *, const QString &text, const QStringList &offered, int defaultChoice) override
+    {
+        shown.push_back({text, true, Icon::None, offered});
+        if (onShow)
+            onShow(shown.back());
+        if (!choices.empty()) {
+            const int choice = choices.front();
+            choices.pop_front();
+            return choice;
+        }
+        if (answers.empty())
+            return defaultAnswer ? defaultChoice : -1;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer ? defaultChoice : -1;
     }
     QStringList texts() const
     {
