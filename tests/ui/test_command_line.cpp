@@ -222,7 +222,7 @@ TEST(CommandLine, ImportAndExportThroughTheProgram)
     bad.close();
     const ProgramRun refused = runProgram({"import", "bad.csv"}, folder.dir.path());
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(refused.err.contains("bad.csv, line 3: white ball 5 is 0, not a number from 1 to 53"))
+    EXPECT_TRUE(refused.err.contains("bad.csv, line 3: white ball 5 is 0, not a number from 1 to 55"))
         << refused.err.toStdString();
     ASSERT_TRUE(folder.store.readAll(&drawings, nullptr));
     EXPECT_EQ(drawings.size(), 21);

@@ -136,7 +136,7 @@ TEST_F(EnterResultsTest, DateClicksAreCheckedAgainstToday)
 
 TEST_F(EnterResultsTest, BoxesAreCheckedInOrderAndTheFailingBoxGetsTheFocus)
 {
-    clickDay(dialog->MonthView1, Wednesday);
+    clickDay(dialog->MonthView1, QDate(2005, 8, 27)); // a Saturday of the 1-53 game
 
     // Bad Text2 and Text6: only the Text2 message; Text2 is emptied, Text6 keeps its text.
     type({"5", "ab", "23", "34", "45", "99"});
@@ -241,10 +241,10 @@ TEST_F(EnterResultsTest, AppendStoresWholeNumbersOnTheAcceptedDateAndYesResetsTh
     EXPECT_EQ(dialog->Label6->text(), WednesdayText);
     EXPECT_TRUE(dialog->UpdateDB->isEnabled());
 
-    // Pressing Enter Results at once fails on Text1.
+    // Pressing Enter Results at once fails on Text1 (8/31/2005 began the 1-55 game).
     fakes.messages.shown.clear();
     QTest::mouseClick(dialog->UpdateDB, Qt::LeftButton);
-    EXPECT_EQ(fakes.messages.texts(), QStringList{"Ball # 1:  Only Numbers from 1 - 53 are allowed!"});
+    EXPECT_EQ(fakes.messages.texts(), QStringList{"Ball # 1:  Only Numbers from 1 - 55 are allowed!"});
     EXPECT_EQ(rowCount(), 818);
 }
 
@@ -362,9 +362,10 @@ TEST_F(EnterResultsTest, AMissingDatabaseIsOnlyCreatedWhenTheUserSaysYes)
     EXPECT_FALSE(db.store.exists());
     EXPECT_FALSE(form->state().HistoryStale);
 
-    // Yes creates it from the bundled history, then the drawing is appended.
+    // The 1997-2005 history creates it, then the drawing is appended.
     fakes.messages.shown.clear();
-    fakes.messages.answers = {true, true};
+    fakes.messages.choices = {1};
+    fakes.messages.answers = {true};
     QTest::mouseClick(dialog->UpdateDB, Qt::LeftButton);
     ASSERT_EQ(fakes.messages.shown.size(), 2);
     EXPECT_TRUE(fakes.messages.shown[1].text.startsWith("The drawing of 1-2-3-4-5 PB-6  for 8/31/2005"));

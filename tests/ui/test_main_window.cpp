@@ -167,7 +167,7 @@ TEST(MainWindow, MissingDatabaseIsCreatedOnlyWhenTheUserSaysYes)
     EXPECT_TRUE(fakes.messages.shown[0].text.endsWith(
         "The backup copy \"Powerball.bak\" found there is kept as \"Powerball.bak.1\"."));
 
-    fakes.messages.answers = {true};
+    fakes.messages.choices = {1}; // the 1997-2005 history
     form.History_Click();
     EXPECT_TRUE(db.store.exists());
     EXPECT_TRUE(QFile::exists(db.store.backupPath() + ".1"));

@@ -38,7 +38,7 @@ void DrawingDateDialog::MonthView1_DateClick(const QDate &date)
 {
     const DateVerdict verdict = checkDrawingDate(date, m_services.clock->today());
     if (verdict != DateVerdict::Accepted) {
-        tell(dateRefusalMessage(verdict));
+        tell(dateRefusalMessage(verdict, date));
         quitform->setFocus();
         return;
     }

@@ -93,7 +93,7 @@ void frmEnterResults::UpdateDB_Click()
     if (!m_acceptedDate.isValid())
         return; // Enter Results is disabled until a date is accepted
     const EntryTexts texts = boxTexts();
-    const EntryCheck check = checkEntryBoxes(texts);
+    const EntryCheck check = checkEntryBoxes(texts, m_acceptedDate);
     if (!check.passed()) {
         tell(check.message);
         if (check.problem == EntryCheck::Problem::Range)

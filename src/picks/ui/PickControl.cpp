@@ -29,7 +29,7 @@ void PickControl::QuickPick_Click()
                   QStringLiteral("       Quick Pick"));
     if (m_window.isUnloading())
         return;
-    const QuickPickDraw pick = drawQuickPick(m_window.random());
+    const QuickPickDraw pick = drawQuickPick(m_window.random(), m_window.state().currentGame);
     for (int i = 0; i < 5; ++i) {
         RevealBall(i, QString::number(pick.whites[i]));
         if (m_window.isUnloading())

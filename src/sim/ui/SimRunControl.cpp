@@ -19,13 +19,8 @@ void SimRunControl::Command1_Click()
     AnalysisState &state = m_window.state();
     state.SimActive = true;
     m_window.applyCommandEvent(CommandEvent::RunStarted);
-    if (state.SimStopRequested) {
+    if (beginSimulationRun(state))
         m_window.setProgressText(QStringLiteral("Game #:"));
-        state.SimGameCount = 0;
-        state.SimWhiteCounts.fill(0);
-        state.SimPowerCounts.fill(0);
-        state.SimStopRequested = false;
-    }
     m_caption = SimProgressCaption(); // the user's digit grouping, as groupedCount has it now
     runLoop();
 }
