@@ -1,6 +1,9 @@
 #include "fakes/TestDatabase.h"
+#include "stats/NumberSummary.h"
+#include "stats/OverdueView.h"
 #include "stats/PBMain.h"
 #include "stats/RankingView.h"
+#include "store/DrawingCsv.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -266,4 +269,61 @@ TEST(HistoryView, RowsTitlesAndTheTextsKeptForTheSummary)
         EXPECT_EQ(state.PowerLastDrawnText[i], view.powerRows[42 - i].lastDate);
     EXPECT_EQ(historyGamesCaption(state), "History Games: 3");
     EXPECT_EQ(historyWindowCaption(state, us), "PowerBall - Results thru 9/6/2003");
+}
+
+TEST(ScanHistory, TheCurrentGameIsTheEraOfTheLatestDrawingCounted)
+{
+    AnalysisState state;
+    EXPECT_EQ(state.currentGame, DesignGame);
+    RandomSource random(9);
+    const QDate today(2015, 10, 11);
+
+    TestDatabase db(bundledHistory());
+    ASSERT_TRUE(ScanHistory(state, db.store, today, random).ok);
+    EXPECT_EQ(state.currentGame, (Game{53, 42}));
+
+    // A 2015 drawing appended: today's game. A 2004 row with a 54 (outside its era) is
+    // skipped and reported, though a 54 is a number of the new game.
+    execSql(db.store.path(), "INSERT INTO GameData VALUES ('2015-10-07', 18, 30, 40, 48, 52, 9);"
+                             "INSERT INTO GameData VALUES ('2015-10-10', 12, 27, 29, 43, 68, 1);"
+                             "INSERT INTO GameData VALUES ('2004-09-04', 54, 2, 3, 4, 5, 1);");
+    const ScanResult result = ScanHistory(state, db.store, today, random);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.skipped, 1);
+    EXPECT_EQ(result.firstSkipped, "9/4/2004: 54-2-3-4-5-1");
+    EXPECT_EQ(state.currentGame, (Game{69, 26}));
+    EXPECT_EQ(state.HistoryGameCount, 819);
+    EXPECT_EQ(numbersOf(state.WhiteByCount, 69), oneTo(69));
+    EXPECT_EQ(numbersOf(state.WhiteByDate, 69), oneTo(69));
+    EXPECT_EQ(numbersOf(state.PowerByCount, 26), oneTo(26));
+    EXPECT_EQ(numbersOf(state.PowerByDate, 26), oneTo(26));
+    // Counts still cover every drawing, whatever its era.
+    EXPECT_EQ(sumOfCounts(state.WhiteTallies, 69), 5 * 819);
+    EXPECT_EQ(sumOfCounts(state.PowerTallies, 42), 819);
+    EXPECT_EQ(state.WhiteTallies[68].Count, 1);
+    EXPECT_EQ(state.WhiteTallies[68].LastDrawn, QDate(2015, 10, 10));
+    EXPECT_EQ(state.WhiteByDate[1].LastDrawn, zeroDate()); // 54 to 67 and 69 never drawn
+
+    const RankingView history = buildHistoryView(state);
+    EXPECT_EQ(history.whiteRows.size(), 69);
+    EXPECT_EQ(history.powerRows.size(), 26);
+    const RankingView overdue = buildOverdueView(state);
+    EXPECT_EQ(overdue.whiteRows.size(), 69);
+    EXPECT_EQ(overdue.powerRows.size(), 26);
+    const NumberSummary summary = buildNumberSummary(state);
+    ASSERT_EQ(summary.sections.size(), 2);
+    EXPECT_EQ(summary.sections[0].lines.size(), 5 + 69);
+    EXPECT_EQ(summary.sections[1].lines.size(), 5 + 26);
+
+    // Back to the design's game on a database of older drawings only; empty, the same.
+    TestDatabase older(bundledHistory().mid(700));
+    ASSERT_TRUE(ScanHistory(state, older.store, today, random).ok);
+    EXPECT_EQ(state.currentGame, (Game{53, 42}));
+    EXPECT_EQ(state.LastGameDate, QDate(2015, 10, 10)); // never moves back
+    EXPECT_EQ(buildHistoryView(state).whiteRows.size(), 53);
+    EXPECT_EQ(numbersOf(state.WhiteByCount, 69).size(), 54); // ranks 54 to 69 hold no number: 0
+    TestDatabase empty;
+    state.currentGame = {69, 26};
+    ASSERT_TRUE(ScanHistory(state, empty.store, today, random).ok);
+    EXPECT_EQ(state.currentGame, DesignGame);
 }

@@ -163,3 +163,79 @@ TEST(SuperPickChooser, ANumberInTwoSlotsIsChosenAboutTwiceAsOften)
     EXPECT_GT(ratio, 1.75);
     EXPECT_LT(ratio, 2.15);
 }
+
+TEST(QuickPick, DrawsFromTheCurrentGamesRanges)
+{
+    const Game today{69, 26};
+    QSet<int> whitesSeen, powerSeen;
+    for (quint64 seed = 0; seed < 3000; ++seed) {
+        RandomSource random(seed), replay(seed);
+        const QuickPickDraw pick = drawQuickPick(random, today);
+        std::array<qint16, 5> whites{};
+        for (int i = 0; i < 5;) {
+            const auto w = qint16(replay.below(69) + 1);
+            if (std::find(whites.begin(), whites.begin() + i, w) == whites.begin() + i)
+                whites[i++] = w;
+        }
+        ASSERT_EQ(pick.whites, whites) << "seed " << seed;
+        ASSERT_EQ(pick.powerBall, qint16(replay.below(26) + 1)) << "seed " << seed;
+        for (qint16 w : pick.whites)
+            whitesSeen.insert(w);
+        powerSeen.insert(pick.powerBall);
+    }
+    EXPECT_EQ(whitesSeen, range(1, 69));
+    EXPECT_EQ(powerSeen, range(1, 26));
+}
+
+TEST(SuperPickPools, MiddleRowsStartAThirdOfTheWayUpTheCurrentGamesRanking)
+{
+    // The design's rows, and a window inside the ranking for every game.
+    EXPECT_EQ(middleRowsFirst(53), 18);
+    EXPECT_EQ(middleRowsFirst(42), 14);
+    EXPECT_EQ(middleRowsFirst(69), 23);
+    EXPECT_EQ(middleRowsFirst(26), 9);
+    for (const RuleEra &era : RuleEras)
+        for (int n : {era.game.whiteMax, era.game.powerMax}) {
+            EXPECT_GE(middleRowsFirst(n), 1) << n;
+            EXPECT_LE(middleRowsFirst(n) + int(MiddleRows) - 1, n) << n;
+        }
+
+    AnalysisState state;
+    state.currentGame = {69, 26};
+    for (int i = 1; i <= 69; ++i) {
+        state.WhiteByCount[i] = {qint16(i), i};
+        state.WhiteByDate[i].Number = qint16((i * 11) % 69 + 1);
+    }
+    for (int i = 1; i <= 26; ++i) {
+        state.PowerByCount[i] = {qint16((i * 5) % 26 + 1), i};
+        state.PowerByDate[i].Number = qint16((i * 7) % 26 + 1);
+    }
+    QSet<int> middleRows, randomWhites, powerRows, chosenWhites, chosenPowers;
+    for (quint64 seed = 0; seed < 2000; ++seed) {
+        RandomSource random(seed);
+        SuperPickChooser chooser(state, random);
+        const WhitePool &white = chooser.whitePool();
+        const PowerPool &power = chooser.powerPool();
+        for (int k = 1; k <= 6; ++k) {
+            ASSERT_EQ(white[2 * k - 1], 70 - k); // the most drawn, from rank 69 down
+            ASSERT_EQ(white[2 * k], state.WhiteByDate[k].Number);
+        }
+        for (int slot : {13, 15, 17}) {
+            middleRows.insert(white[slot]); // number = rank here
+            randomWhites.insert(white[slot + 1]);
+        }
+        for (int k = 1; k <= 3; ++k) {
+            ASSERT_EQ(power[3 * k - 2], state.PowerByCount[27 - k].Number);
+            ASSERT_EQ(power[3 * k - 1], state.PowerByDate[k].Number);
+            powerRows.insert(rowOf(state.PowerByCount, 26, power[3 * k]));
+        }
+        for (int b = 0; b < 5; ++b)
+            chosenWhites.insert(chooser.nextWhite(random));
+        chosenPowers.insert(chooser.powerBall(random));
+    }
+    EXPECT_EQ(middleRows, range(23, 38));
+    EXPECT_EQ(randomWhites, range(1, 69));
+    EXPECT_EQ(powerRows, range(9, 24));
+    EXPECT_EQ(chosenWhites, range(1, 69));
+    EXPECT_TRUE(range(1, 26).contains(chosenPowers));
+}

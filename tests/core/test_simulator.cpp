@@ -4,6 +4,7 @@
 #include "stats/SimResultsView.h"
 
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -208,4 +209,60 @@ TEST(SimResultsView, EqualCountsStillGiveEveryNumberOneRow)
     EXPECT_EQ(whites.size(), 53);
     EXPECT_EQ(powers.size(), 42);
     EXPECT_FALSE(whites.contains("0"));
+}
+
+TEST(SimulateDrawing, DrawsTheRunsGameAndKeepsItUntilARestart)
+{
+    AnalysisState state;
+    state.currentGame = {69, 26};
+    EXPECT_FALSE(beginSimulationRun(state)); // the first run: nothing to reset
+    EXPECT_EQ(state.simGame, (Game{69, 26}));
+
+    RandomSource random(2026), reference(2026);
+    for (int n = 0; n < 20'000; ++n) {
+        const SimDrawing d = SimulateDrawing(state, random);
+        SimDrawing r;
+        for (int j = 0; j < 5; ++j) {
+            do
+                r.whites[j] = RandomInRange(reference, 1, 69);
+            while (std::find(r.whites.begin(), r.whites.begin() + j, r.whites[j]) != r.whites.begin() + j);
+        }
+        r.power = RandomInRange(reference, 1, 26);
+        ASSERT_EQ(d.whites, r.whites) << "drawing " << n;
+        ASSERT_EQ(d.power, r.power) << "drawing " << n;
+    }
+    simulateDrawings(state, random, 21'000);
+    for (int w = 1; w <= 69; ++w)
+        EXPECT_GT(state.SimWhiteCounts[w], 0) << w;
+    for (int p = 1; p <= 26; ++p)
+        EXPECT_GT(state.SimPowerCounts[p], 0) << p;
+    EXPECT_EQ(sumOf(state.SimWhiteCounts), 5 * 21'000);
+    EXPECT_EQ(sumOf(state.SimPowerCounts), 21'000);
+
+    const RankingView view = buildSimResultsView(state, random);
+    ASSERT_EQ(view.whiteRows.size(), 69);
+    ASSERT_EQ(view.powerRows.size(), 26);
+    qint64 whites = 0;
+    for (const RankingRow &row : view.whiteRows)
+        whites += row.won.toLongLong();
+    EXPECT_EQ(whites, 5 * 21'000);
+
+    // A rescan changes the current game; Continue keeps the run's game and counts.
+    state.currentGame = DesignGame;
+    EXPECT_FALSE(beginSimulationRun(state));
+    EXPECT_EQ(state.simGame, (Game{69, 26}));
+    EXPECT_EQ(state.SimGameCount, 21'000);
+
+    // Re-Start after a Stop begins again from zero on the current game.
+    state.SimStopRequested = true;
+    EXPECT_TRUE(beginSimulationRun(state));
+    EXPECT_FALSE(state.SimStopRequested);
+    EXPECT_EQ(state.simGame, DesignGame);
+    EXPECT_EQ(state.SimGameCount, 0);
+    EXPECT_EQ(sumOf(state.SimWhiteCounts), 0);
+    EXPECT_EQ(sumOf(state.SimPowerCounts), 0);
+    simulateDrawings(state, random, 1'000);
+    for (int w = 54; w <= 69; ++w)
+        EXPECT_EQ(state.SimWhiteCounts[w], 0) << w;
+    EXPECT_EQ(buildSimResultsView(state, random).whiteRows.size(), 53);
 }
