@@ -34,7 +34,7 @@ QString spanText(const QVector<Drawing> &drawings)
     if (drawings.isEmpty())
         return QStringLiteral("no drawings");
     return QStringLiteral("%1 drawings, %2 to %3")
-        .arg(QLocale::c().toString(drawings.size()), dateText(drawings.front().gameDate),
+        .arg(QLocale().toString(drawings.size()), dateText(drawings.front().gameDate),
              dateText(drawings.back().gameDate));
 }
 

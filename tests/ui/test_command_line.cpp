@@ -1,5 +1,6 @@
 #include "fakes/TestDatabase.h"
 #include "stats/PBMain.h"
+#include "store/DatabaseGuard.h"
 #include "store/DrawingCsv.h"
 
 #include <QDir>
@@ -175,6 +176,32 @@ TEST(CommandLine, StatsJsonAgreesWithTheScan)
     EXPECT_EQ(text.status, 0);
     EXPECT_TRUE(text.out.startsWith("Drawings: 21\nFirst drawing: 1997-11-01\nLast drawing: 2005-07-02\n"))
         << text.out.toStdString();
+}
+
+TEST(CommandLine, StatsJsonNamesTheCurrentGame)
+{
+    struct Case {
+        QVector<Drawing> drawings;
+        int whiteMax, powerMax;
+    };
+    const Case cases[] = {
+        {{}, 53, 42},
+        {bundledDrawings(BundledHistory::Designed), 53, 42},
+        {bundledDrawings(BundledHistory::Whole), 69, 26},
+    };
+    for (const Case &c : cases) {
+        TestDatabase db(c.drawings);
+        const ProgramRun run = runProgram({"--database", db.store.path(), "stats", "--json"});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+        EXPECT_EQ(json["drawings"].toInt(), c.drawings.size());
+        EXPECT_EQ(json["whiteMax"].toInt(), c.whiteMax) << c.drawings.size();
+        EXPECT_EQ(json["powerMax"].toInt(), c.powerMax) << c.drawings.size();
+        for (const char *order : {"history", "overdue"}) {
+            EXPECT_EQ(json["whiteBalls"].toObject()[order].toArray().size(), c.whiteMax) << order;
+            EXPECT_EQ(json["powerBalls"].toObject()[order].toArray().size(), c.powerMax) << order;
+        }
+    }
 }
 
 TEST(CommandLine, ImportAndExportThroughTheProgram)
