@@ -41,6 +41,24 @@ BENCHMARK(BM_CoreLoop)->Arg(MicroCount)->Unit(benchmark::kMillisecond);
 // The same count as the full run through the window.
 BENCHMARK(BM_CoreLoop)->Arg(100'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same loop on today's game (white balls 1 to 69, Powerball 1 to 26).
+void BM_CoreLoopTodaysGame(benchmark::State &st)
+{
+    auto state = std::make_unique<AnalysisState>();
+    state->simGame = RuleEras.back().game;
+    RandomSource random(20260805);
+    const qint64 count = st.range(0);
+    for (auto _ : st) {
+        runCoreLoop(*state, random, count);
+        benchmark::DoNotOptimize(state->SimWhiteCounts.data());
+        benchmark::DoNotOptimize(state->SimPowerCounts.data());
+        benchmark::ClobberMemory();
+    }
+    st.SetItemsProcessed(st.iterations() * count);
+    st.SetLabel("drawings");
+}
+BENCHMARK(BM_CoreLoopTodaysGame)->Arg(MicroCount)->Unit(benchmark::kMillisecond);
+
 // The raw generator: one 32-bit value per item.
 void BM_Generator(benchmark::State &st)
 {

@@ -2,19 +2,30 @@
 
 namespace pbz {
 
-void simulateDrawings(AnalysisState &state, RandomSource &random, qint64 until)
+namespace {
+
+template <class Drawn> qint64 drawBlock(AnalysisState &state, RandomSource &random, qint64 count, qint64 until)
 {
-    // The generator and the drawing count live in registers for the whole block.
-    RandomSource local = random;
     qint32 *const whiteCounts = state.SimWhiteCounts.data() + 1;
     qint32 *const powerCounts = state.SimPowerCounts.data() + 1;
     const auto whiteMax = static_cast<std::uint32_t>(state.simGame.whiteMax);
     const auto powerMax = static_cast<std::uint32_t>(state.simGame.powerMax);
-    qint64 count = state.SimGameCount;
     do {
-        drawAndCount(whiteCounts, powerCounts, whiteMax, powerMax, local);
+        drawAndCount<Drawn>(whiteCounts, powerCounts, whiteMax, powerMax, random);
     } while (++count < until);
-    state.SimGameCount = count;
+    return count;
+}
+
+} // namespace
+
+void simulateDrawings(AnalysisState &state, RandomSource &random, qint64 until)
+{
+    // The generator, the ranges and the drawing count live in registers for the whole
+    // block; the bit set is the faster duplicate test where the game's balls fit in it.
+    RandomSource local = random;
+    state.SimGameCount = state.simGame.whiteMax <= 64
+                             ? drawBlock<detail::BallBits>(state, local, state.SimGameCount, until)
+                             : drawBlock<detail::EarlierBalls>(state, local, state.SimGameCount, until);
     random = local;
 }
 

@@ -24,50 +24,64 @@ struct SimDrawing {
 };
 
 namespace detail {
-// Bit w % 64 of word w / 64 of a drawing's mask of white balls, looked up rather than
-// shifted: the cheaper form in the hot loop.
-inline constexpr std::array<std::uint64_t, 64> BallBit = [] {
-    std::array<std::uint64_t, 64> bits{};
-    for (std::size_t i = 0; i < bits.size(); ++i)
-        bits[i] = std::uint64_t{1} << i;
-    return bits;
-}();
-constexpr int MaskWords = (MaxWhiteBall + 63) / 64;
+// The white balls drawn so far in one drawing (0-based), for games of at most 64 white
+// balls: one bit each, looked up rather than shifted, the cheaper form in the hot loop.
+struct BallBits {
+    static constexpr auto Bit = [] {
+        std::array<std::uint64_t, 64> bits{};
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            bits[i] = std::uint64_t{1} << i;
+        return bits;
+    }();
+    std::uint64_t bits = 0;
+    bool has(std::uint32_t w) const { return bits & Bit[w]; }
+    void add(std::uint32_t w) { bits |= Bit[w]; }
+};
+
+// The same for a game of any size: the earlier balls themselves, compared one by one
+// (the comparisons unroll once the drawing is inlined, as the count is then known).
+struct EarlierBalls {
+    std::array<std::uint32_t, 5> balls{};
+    int count = 0;
+    bool has(std::uint32_t w) const
+    {
+        bool found = false;
+        for (int i = 0; i < count; ++i)
+            found |= balls[i] == w;
+        return found;
+    }
+    void add(std::uint32_t w) { balls[count++] = w; }
+};
 } // namespace detail
 
-// Draws one drawing of `game`: white ball j = 1..5 is floor(r * whiteMax) + 1, drawn
-// again while it equals an earlier ball of the drawing; then the Powerball is
-// floor(r * powerMax) + 1. Adds 1 to the count of each of the six numbers; the counts
-// are addressed by ball number - 1 (element 1 of SimWhiteCounts and SimPowerCounts).
-// Allocates nothing; everything is inline so a caller's loop keeps the generator and
-// the ranges in registers (the returned drawing costs nothing when it is not used).
+// Draws one drawing of a game with whiteMax white balls (at most 64 with BallBits):
+// white ball j = 1..5 is floor(r * whiteMax) + 1, drawn again while it equals an earlier
+// ball of the drawing; then the Powerball is floor(r * powerMax) + 1. Adds 1 to the count
+// of each of the six numbers; the counts are addressed by ball number - 1 (element 1 of
+// SimWhiteCounts and SimPowerCounts). Allocates nothing; everything is inline so a
+// caller's loop keeps the generator, the ranges and the balls in registers (the returned
+// drawing costs nothing when it is not used).
+template <class Drawn = detail::EarlierBalls>
 inline SimDrawing drawAndCount(qint32 *whiteCounts, qint32 *powerCounts, std::uint32_t whiteMax, std::uint32_t powerMax,
                                RandomSource &random)
 {
     SimDrawing drawing;
-    std::array<std::uint64_t, detail::MaskWords> drawn{};
-
-    // The first ball cannot repeat an earlier one.
-    std::uint32_t w = random.below(whiteMax);
-    drawn[w / 64] = detail::BallBit[w % 64];
-    ++whiteCounts[w];
-    drawing.whites[0] = static_cast<qint16>(w + 1);
-
+    Drawn drawn;
+    // Written out ball by ball: the loop unrolled by hand keeps everything in registers.
     const auto drawWhite = [&](int j) {
-        std::uint64_t bit;
-        do {
+        std::uint32_t w;
+        do
             w = random.below(whiteMax);
-            bit = detail::BallBit[w % 64];
-        } while (drawn[w / 64] & bit);
-        drawn[w / 64] |= bit;
+        while (drawn.has(w));
+        drawn.add(w);
         ++whiteCounts[w];
         drawing.whites[j] = static_cast<qint16>(w + 1);
     };
+    drawWhite(0);
     drawWhite(1);
     drawWhite(2);
     drawWhite(3);
     drawWhite(4);
-
     const std::uint32_t p = random.below(powerMax);
     ++powerCounts[p];
     drawing.power = static_cast<qint16>(p + 1);
