@@ -7,6 +7,7 @@
 #include "shell/PBForm.h"
 #include "sim/ui/SimRunControl.h"
 #include "store/DrawingCsv.h"
+#include "widgets/LoadedWindows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@ namespace {
 struct BenchWindow {
     FakeServices fakes;
     TestDatabase db{bundledHistory()};
+    LoadedWindows windows;
     std::unique_ptr<PBForm> form;
 
     BenchWindow()
