@@ -6,6 +6,7 @@
 #include "shell/PBForm.h"
 #include "shell/frmSplash1.h"
 #include "store/DataFolder.h"
+#include "widgets/Accessibility.h"
 #include "widgets/LoadedWindows.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ int main(int argc, char *argv[])
     // Ties the windows to the desktop entry (its name and icon in task bars and docks).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.quorvane"));
     makeDataFolder(commandLine.databaseLocation());
+    installAccessibleInterfaces();
 
     SystemClock clock;
     QtMessageBoxes messages;

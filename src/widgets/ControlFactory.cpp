@@ -82,6 +82,13 @@ QCalendarWidget *makeMonthView(QWidget *parent, const QRect &geometry)
     calendar->setWeekdayTextFormat(Qt::Sunday, calendar->weekdayTextFormat(Qt::Monday));
     calendar->setFont(designFont("Tahoma", 8.25));
     calendar->setAccessibleName(QStringLiteral("Drawing date"));
+    // The month arrows and the year box have no text a screen reader could read.
+    static const char *const unnamed[][2] = {{"qt_calendar_prevmonth", "Previous month"},
+                                             {"qt_calendar_nextmonth", "Next month"},
+                                             {"qt_calendar_yearedit", "Year"}};
+    for (const auto &[objectName, accessibleName] : unnamed)
+        if (auto *part = calendar->findChild<QWidget *>(QLatin1String(objectName)))
+            part->setAccessibleName(QString::fromLatin1(accessibleName));
     return calendar;
 }
 
@@ -96,7 +103,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
     return label;
 }
 
-QLabel *makeDateLabel(QWidget *parent, const QRect &geometry)
+QLabel *makeDateLabel(QWidget *parent, const QRect &geometry, QLabel *caption)
 {
     auto *label = makeLabel(parent, "Label6", QString(), geometry, designFont("Arial", 9.75), Qt::AlignCenter);
     label->setFrameShape(QFrame::Box);
@@ -106,7 +113,9 @@ QLabel *makeDateLabel(QWidget *parent, const QRect &geometry)
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Base));
     label->setPalette(pal);
-    label->setAccessibleName(QStringLiteral("Drawing date"));
+    // No accessible name: it would replace the date for a screen reader.
+    label->setAccessibleDescription(QStringLiteral("Drawing date"));
+    caption->setBuddy(label);
     return label;
 }
 

@@ -62,7 +62,9 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
 // The date label beside "Drawing Date: ": window colour, single border, centred, Arial 9.75.
-QLabel *makeDateLabel(QWidget *parent, const QRect &geometry);
+// A screen reader reads the date it shows, described as the drawing date and labelled by
+// `caption`.
+QLabel *makeDateLabel(QWidget *parent, const QRect &geometry, QLabel *caption);
 
 // The lottery banner with the hand pointer and the inviting tooltip.
 ClickableImage *makeBanner(QWidget *parent, const QRect &geometry);

@@ -1,5 +1,6 @@
 #include "widgets/ProgressLabel.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 namespace pbz {
@@ -32,8 +33,13 @@ void ProgressLabel::setText(const QString &text)
 void ProgressLabel::repaintNow()
 {
     m_sinceRepaint.restart();
-    if (accessibleName() != m_text)
-        setAccessibleName(m_text);
+    if (m_shownText != m_text) {
+        m_shownText = m_text;
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
     update();
 }
 

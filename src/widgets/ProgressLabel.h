@@ -9,7 +9,9 @@ namespace pbz {
 
 // A one-line label for text that may change thousands of times a second. setText()
 // stores the text at once (text() is always exact) and repaints at most once per
-// frame interval; the last text is always painted.
+// frame interval; the last text is always painted. Screen readers see it as a label
+// whose text is shownText(), which changes only when a repaint is scheduled
+// (installAccessibleInterfaces()).
 class ProgressLabel : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +19,8 @@ public:
 
     void setText(const QString &text);
     const QString &text() const { return m_text; }
+    // The text of the latest repaint: what screen readers are told.
+    const QString &shownText() const { return m_shownText; }
 
     QSize sizeHint() const override;
 
@@ -31,6 +35,7 @@ private:
     void repaintNow();
 
     QString m_text;
+    QString m_shownText;
     QElapsedTimer m_sinceRepaint;
     QTimer m_pending;
 };

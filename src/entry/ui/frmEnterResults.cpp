@@ -57,7 +57,7 @@ frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &s
     Image1 = makeBanner(this, tw.rect(3300, 2220, 1800, 390));
     Label7 = makeLabel(this, "Label7", QStringLiteral("Drawing Date: "), tw.rect(5340, 2280, 1095, 255),
                        designFont("MS Sans Serif", 8.25), Qt::AlignRight | Qt::AlignVCenter);
-    Label6 = makeDateLabel(this, tw.rect(6540, 2280, 1455, 255));
+    Label6 = makeDateLabel(this, tw.rect(6540, 2280, 1455, 255), Label7);
     UpdateDB = makeCommandButton(this, "UpdateDB", QStringLiteral("Enter Results"), tw.rect(4200, 3120, 1215, 375));
     quitform = makeCommandButton(this, "quitform", QStringLiteral("Cancel"), tw.rect(6240, 3120, 1095, 375));
 

@@ -43,7 +43,7 @@ frmSearchResults::frmSearchResults(const Services &services, const DrawingStore 
     const QFont plain = designFont("MS Sans Serif", 8.25);
     Label7 = makeLabel(this, "Label7", QStringLiteral("Drawing Date: "), tw.rect(5520, 3120, 1095, 255), plain,
                        Qt::AlignRight | Qt::AlignVCenter);
-    Label6 = makeDateLabel(this, tw.rect(6720, 3060, 1455, 315));
+    Label6 = makeDateLabel(this, tw.rect(6720, 3060, 1455, 315), Label7);
     Label9 =
         makeLabel(this, "Label9", QStringLiteral("Drawings held on Wed and Sat"), tw.rect(480, 4320, 2295, 255), plain);
     SearchDB = makeCommandButton(this, "SearchDB", QStringLiteral("Get Drawing"), tw.rect(4380, 4260, 1215, 375));
