@@ -412,7 +412,7 @@ def main():
             status = program.wait(timeout=WAIT_S)
         except subprocess.TimeoutExpired:
             status = None
-        if status is None or status < 0:
+        if status != 0:
             checks.failures.append("Exit did not end the program cleanly (status %s)" % status)
         if checks.failures:
             raise Failed("\n".join(checks.failures))
