@@ -392,8 +392,9 @@ def main():
     services_log = os.path.join(tmp, "services.log")
     program_log = os.path.join(tmp, "program.log")
     try:
-        made = subprocess.run([program_path, "import", os.path.abspath(args.history)], cwd=work, env=env,
-                              capture_output=True, text=True, timeout=120)
+        # The program finds Powerball.db in its working folder; the import is told the file.
+        made = subprocess.run([program_path, "--database", "Powerball.db", "import", os.path.abspath(args.history)],
+                              cwd=work, env=env, capture_output=True, text=True, timeout=120)
         if made.returncode != 0 or not os.path.exists(os.path.join(work, "Powerball.db")):
             raise Failed("quorvane import failed (%d): %s" % (made.returncode, made.stderr.strip()))
 
