@@ -264,6 +264,10 @@ def expect_window(checks, window, role, name):
     checks.equal('role of "%s"' % name, window.getRoleName(), role)
 
 
+MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+          "November", "December"]
+
+
 def drawing_day_of_last_month(today, weekday):
     """The day of last month between the 15th and the 21st that falls on weekday (Monday 0).
     Those days show once only in a month calendar, and are before today."""
@@ -282,7 +286,9 @@ def accept_date(screen, checks, dialog, title):
     previous = screen.control(calendar, "push button", "Previous month")
     day = drawing_day_of_last_month(datetime.date.today(), 2)
     screen.press(previous)
-    # The calendar shows last month once the 1st and the day we want are in its cells.
+    # The calendar's month and year buttons name the month its cells show.
+    screen.control(calendar, "push button", MONTHS[day.month - 1])
+    screen.control(calendar, "push button", str(day.year))
     cell = screen.wait("day %d of last month" % day.day, lambda: next(iter(screen.descendants(
         calendar, lambda n: n.getRoleName() == "table cell" and n.name == str(day.day))), None))
     screen.click(cell)
