@@ -8,6 +8,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <span>
 
 using namespace pbz;
 using namespace pbz::testing;
@@ -16,19 +17,26 @@ namespace {
 
 const QDate Today(2005, 9, 1);
 
+// Entries 1 to n of a table (entry 0 is unused). A span keeps GCC's -Warray-bounds at
+// -O3 from mixing up the tables of different sizes.
+template <class Table> auto entries(const Table &t, int n)
+{
+    return std::span(t).subspan(1, static_cast<size_t>(n));
+}
+
 template <class Table> int sumOfCounts(const Table &t, int n)
 {
     int sum = 0;
-    for (int i = 1; i <= n; ++i)
-        sum += t[i].Count;
+    for (const auto &entry : entries(t, n))
+        sum += entry.Count;
     return sum;
 }
 
 template <class Table> QSet<int> numbersOf(const Table &t, int n)
 {
     QSet<int> s;
-    for (int i = 1; i <= n; ++i)
-        s.insert(t[i].Number);
+    for (const auto &entry : entries(t, n))
+        s.insert(entry.Number);
     return s;
 }
 
