@@ -4,12 +4,14 @@
 #include "fakes/TestDatabase.h"
 #include "platform/SystemSummaryPrinter.h"
 #include "shell/PBForm.h"
+#include "support/RealService.h"
 #include "widgets/LoadedWindows.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -409,7 +411,8 @@ public:
 
         QElapsedTimer waited;
         waited.start();
-        while (!run(m_lpstat, {"-r"})) {
+        // lpstat -r exits with 0 either way; only its text tells whether cupsd answers.
+        while (!run(m_lpstat, {"-r"}) || !m_lastOutput.contains(QLatin1String("scheduler is running"))) {
             if (m_cupsd.state() != QProcess::Running)
                 return fail(why, "cupsd ended at once: " + QString::fromLocal8Bit(m_cupsd.readAll()) + log());
             if (waited.elapsed() > 20000)
@@ -519,26 +522,39 @@ private:
     bool m_envSet = false;
 };
 
-QSet<QString> pdfsIn(const QString &folder)
+// What identifies one version of a file: a job's output that replaces an earlier file of
+// the same name gets a new inode or new times.
+struct FileStamp {
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
+// The PDFs in a folder, each with its stamp.
+QMap<QString, FileStamp> pdfStamps(const QString &folder)
 {
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    return QSet<QString>(names.begin(), names.end());
+    QMap<QString, FileStamp> stamps;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(QDir(folder).filePath(name)).constData(), &st) != 0)
+            continue;
+        stamps.insert(name, {static_cast<quint64>(st.st_ino), static_cast<qint64>(st.st_size),
+                             st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                             st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec});
+    }
+    return stamps;
 }
 
-} // namespace
-
-TEST(SystemSummaryPrinter, PrintsBothSectionsThroughACupsQueue)
+// Prints the summary of smallHistory() through the default printer and finds the PDF
+// that cups-pdf wrote for this job: a file that is new, or that replaced an earlier one
+// of the same name, since `before` (cups-pdf names its output after the job's title and
+// number, and every new cupsd starts again at job 1). Empty when none came within 90 s;
+// `why` then says what was seen.
+QString printAndFindOwnPdf(const QString &outFolder, QString *text, QString *why)
 {
-    OwnCupsServer cups;
-    QString why;
-    if (!cups.start(&why))
-        GTEST_SKIP() << "No CUPS server for this test: " << why.toStdString();
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed (Debian poppler-utils)";
-
-    const QString outFolder = OwnCupsServer::outputFolder();
-    const QSet<QString> before = pdfsIn(outFolder);
-
+    const QMap<QString, FileStamp> before = pdfStamps(outFolder);
     FakeServices fakes;
     SystemSummaryPrinter printer;
     TestDatabase db(smallHistory());
@@ -552,51 +568,89 @@ TEST(SystemSummaryPrinter, PrintsBothSectionsThroughACupsQueue)
     fakes.messages.answers = {true};
     action(form, "mnuFPrint")->trigger();
     // The question and nothing else: no failure was reported.
-    ASSERT_EQ(fakes.messages.texts().join(" | "), "Do you want to print a Winning Number Summary?")
-        << cups.log().toStdString();
-
-    // cups-pdf writes the PDF once the job has run through its filters. Whatever it
-    // writes for this test is removed at the end.
-    struct RemoveNewPdfs {
-        QString folder;
-        QSet<QString> before;
-        ~RemoveNewPdfs()
-        {
-            for (const QString &name : pdfsIn(folder) - before)
-                QFile::remove(QDir(folder).filePath(name));
-        }
-    } cleanup{outFolder, before};
+    if (fakes.messages.texts().join(" | ") != "Do you want to print a Winning Number Summary?") {
+        *why = "the print reported: " + fakes.messages.texts().join(" | ");
+        return {};
+    }
     QElapsedTimer waited;
     waited.start();
-    QString text, pdf;
-    while (text.isEmpty() && waited.elapsed() < 90000) {
-        for (const QString &name : pdfsIn(outFolder) - before) {
-            const QString candidate = readPdfText(QDir(outFolder).filePath(name), &why);
-            if (candidate.contains(QLatin1String("Numbers Picked Info"))) {
-                pdf = QDir(outFolder).filePath(name);
-                text = candidate;
+    while (waited.elapsed() < 90000) {
+        const QMap<QString, FileStamp> now = pdfStamps(outFolder);
+        for (auto it = now.begin(); it != now.end(); ++it) {
+            if (before.value(it.key()) == it.value())
+                continue;
+            const QString candidate = QDir(outFolder).filePath(it.key());
+            const QString read = readPdfText(candidate, why);
+            if (read.contains(QLatin1String("Powerball Numbers Picked Info"))) {
+                *text = read;
+                return candidate;
             }
         }
-        if (text.isEmpty())
-            QTest::qWait(250);
+        QTest::qWait(250);
     }
-    ASSERT_FALSE(text.isEmpty()) << "no readable PDF from the cups-pdf queue in " << outFolder.toStdString() << " "
-                                 << why.toStdString() << cups.log().toStdString();
-    expectSmallHistorySummary(text);
-    if (qEnvironmentVariableIsSet("QV_KEEP_PRINTED_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("QV_KEEP_PRINTED_PDF"));
+    *why += QStringLiteral(" (no new or replaced PDF with the summary in %1)").arg(outFolder);
+    return {};
+}
 
-    // A stopped queue: nothing is sent, the user is told and offered a PDF file.
-    ASSERT_TRUE(cups.command("cupsdisable", {OwnCupsServer::Queue})) << cups.log().toStdString();
-    fakes.messages.shown.clear();
-    fakes.messages.answers = {true, false};
-    action(form, "mnuFPrint")->trigger();
-    ASSERT_EQ(fakes.messages.shown.size(), 2);
-    EXPECT_TRUE(fakes.messages.shown[1].text.startsWith(
-        QStringLiteral("The Winning Number Summary was not printed. The printer \"%1\" is stopped.")
-            .arg(OwnCupsServer::Queue)))
-        << fakes.messages.shown[1].text.toStdString();
-    // The queue holds the first job only.
-    ASSERT_TRUE(cups.command("lpstat", {"-W", "all", "-o", OwnCupsServer::Queue}));
-    EXPECT_EQ(cups.lastOutput().trimmed().split(QLatin1Char('\n')).size(), 1) << cups.lastOutput().toStdString();
+} // namespace
+
+TEST(SystemSummaryPrinter, PrintsBothSectionsThroughACupsQueue)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QV_SERVICE_UNAVAILABLE("pdftotext is not installed (Debian poppler-utils)");
+    const QString outFolder = OwnCupsServer::outputFolder();
+
+    // Whatever the job writes is removed at the end.
+    struct RemoveFiles {
+        QStringList files;
+        ~RemoveFiles()
+        {
+            for (const QString &file : files)
+                QFile::remove(file);
+        }
+    } cleanup;
+
+    // Two servers one after the other, as two runs of the test: both print job 1 under
+    // the same title, so the second PDF takes the name of the first one, which is still
+    // there. Each run must find its own.
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        OwnCupsServer cups;
+        QString why;
+        if (!cups.start(&why))
+            QV_SERVICE_UNAVAILABLE("no CUPS server for this test: " + why.toStdString());
+        QString text;
+        const QString pdf = printAndFindOwnPdf(outFolder, &text, &why);
+        ASSERT_FALSE(pdf.isEmpty()) << "no readable PDF from the cups-pdf queue in " << outFolder.toStdString() << ": "
+                                    << why.toStdString() << cups.log().toStdString();
+        cleanup.files << pdf;
+        expectSmallHistorySummary(text);
+        if (run == 2 && qEnvironmentVariableIsSet("QV_KEEP_PRINTED_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("QV_KEEP_PRINTED_PDF"));
+        if (run == 1)
+            continue;
+
+        // A stopped queue: nothing is sent, the user is told and offered a PDF file.
+        FakeServices fakes;
+        SystemSummaryPrinter printer;
+        TestDatabase db(smallHistory());
+        Services services = fakes.services();
+        services.printer = &printer;
+        LoadedWindows windows;
+        PBForm form(services, db.store, windows);
+        form.Form_Load();
+        form.History_Click();
+        ASSERT_TRUE(cups.command("cupsdisable", {OwnCupsServer::Queue})) << cups.log().toStdString();
+        fakes.messages.shown.clear();
+        fakes.messages.answers = {true, false};
+        action(form, "mnuFPrint")->trigger();
+        ASSERT_EQ(fakes.messages.shown.size(), 2);
+        EXPECT_TRUE(fakes.messages.shown[1].text.startsWith(
+            QStringLiteral("The Winning Number Summary was not printed. The printer \"%1\" is stopped.")
+                .arg(OwnCupsServer::Queue)))
+            << fakes.messages.shown[1].text.toStdString();
+        // The queue holds the first job only.
+        ASSERT_TRUE(cups.command("lpstat", {"-W", "all", "-o", OwnCupsServer::Queue}));
+        EXPECT_EQ(cups.lastOutput().trimmed().split(QLatin1Char('\n')).size(), 1) << cups.lastOutput().toStdString();
+    }
 }

@@ -1,4 +1,5 @@
 #include "platform/PulseSoundPlayer.h"
+#include "support/RealService.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,9 @@ namespace {
 
 const QString BallPop = QStringLiteral(QV_SOURCE_DIR "/assets/ballpop.wav");
 constexpr qint64 BallPopMs = 140;
+// A PulseAudio server started on a loaded machine (a parallel build, sanitizers) can
+// take many seconds to answer; an idle one answers within a second.
+constexpr int ServerStartMs = 60000;
 
 // Waits up to timeoutMs of real time for a condition of a real service.
 template <class Condition> bool waitUntil(Condition condition, int timeoutMs)
@@ -64,7 +68,7 @@ protected:
         const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         if (pulseaudio.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
-            GTEST_SKIP() << "pulseaudio, parec or pactl is not installed (scripts/install-deps installs them)";
+            QV_SERVICE_UNAVAILABLE("pulseaudio, parec or pactl is not installed (scripts/install-deps installs them)");
         ASSERT_TRUE(dir.isValid());
         socket = dir.filePath(QStringLiteral("native"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -77,13 +81,20 @@ protected:
                                   "--use-pid-file=no", "--system=no", "--realtime=no", "--high-priority=no",
                                   "--log-target=stderr", "-L", "module-null-sink sink_name=qvtest", "-L",
                                   "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
-        if (!server.waitForStarted(5000))
-            GTEST_SKIP() << "pulseaudio did not start: " << server.errorString().toStdString();
-        const bool up =
-            waitUntil([&] { return pactl({"info"}).has_value() || server.state() != QProcess::Running; }, 10000) &&
-            server.state() == QProcess::Running;
+        if (!server.waitForStarted(ServerStartMs))
+            QV_SERVICE_UNAVAILABLE("pulseaudio did not start: " + server.errorString().toStdString());
+        QElapsedTimer waited;
+        waited.start();
+        const bool up = waitUntil([&] { return pactl({"info"}).has_value() || server.state() != QProcess::Running; },
+                                  ServerStartMs) &&
+                        server.state() == QProcess::Running;
         if (!up)
-            GTEST_SKIP() << "no PulseAudio server could be started: " << server.readAll().toStdString();
+            QV_SERVICE_UNAVAILABLE(QStringLiteral("the PulseAudio server was not up after %1 ms (%2): %3")
+                                       .arg(waited.elapsed())
+                                       .arg(server.state() == QProcess::Running ? QStringLiteral("still starting")
+                                                                                : QStringLiteral("it ended"))
+                                       .arg(QString::fromLocal8Bit(server.readAll()))
+                                       .toStdString());
         pulseServer.emplace("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
     }
 
@@ -130,7 +141,7 @@ public:
                 read();
                 return m_bytes.size() >= 2;
             },
-            10000);
+            ServerStartMs);
     }
     void read()
     {
