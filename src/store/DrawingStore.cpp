@@ -1,20 +1,30 @@
 #include "store/DrawingStore.h"
 
+#include "store/DatabaseBackup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace pbz {
 
 QString quotedPath(const QString &path)
 {
     return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
+}
+
+QString inUseMessage(const QString &path)
+{
+    return QStringLiteral("The drawing database %1 is in use by another program. Try again in a moment.")
+        .arg(quotedPath(path));
 }
 
 namespace {
@@ -26,6 +36,22 @@ std::string nativePath(const QString &path)
     return QFile::encodeName(path).toStdString();
 }
 
+// Renames from to to only while to does not exist; errno EEXIST when it does.
+bool moveIntoFreeName(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without renameat2: a hard link is as exclusive.
+    if (::link(source.constData(), target.constData()) != 0)
+        return false;
+    ::unlink(source.constData());
+    return true;
+}
+
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -35,6 +61,25 @@ void setError(QString *error, const QString &text)
 QString reasonOf(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
+}
+
+// True when SQLite gave up waiting for a lock that another connection holds.
+bool isBusy(const std::exception &e)
+{
+    const auto *sqlite = dynamic_cast<const SQLite::Exception *>(&e);
+    if (!sqlite)
+        return false;
+    const int code = sqlite->getErrorCode() & 0xFF;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// The message for a failed operation: the database in use by another program, or
+// `what` with the engine's reason.
+QString failureText(const QString &path, const std::exception &e, const QString &what)
+{
+    if (isBusy(e))
+        return inUseMessage(path);
+    return what.arg(quotedPath(path), reasonOf(e));
 }
 
 std::optional<int> wholeNumber(const SQLite::Column &column)
@@ -113,11 +158,39 @@ std::unique_ptr<SQLite::Database> openDatabase(const QString &path, bool writabl
         }
         return db;
     } catch (const std::exception &e) {
-        setError(
-            error,
-            QStringLiteral("The file %1 is not a readable drawing database: %2.").arg(quotedPath(path), reasonOf(e)));
+        setError(error, failureText(path, e, QStringLiteral("The file %1 is not a readable drawing database: %2.")));
         return nullptr;
     }
+}
+
+// Every row of the table, in the engine's order.
+std::vector<StoredRow> readRows(SQLite::Database &db)
+{
+    std::vector<StoredRow> rows;
+    SQLite::Statement query(db, "SELECT GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, PowerBall FROM GameData");
+    while (query.executeStep()) {
+        StoredRow row;
+        row.gameDate = storedDate(query.getColumn(0));
+        for (int k = 0; k < 6; ++k)
+            row.balls[k] = wholeNumber(query.getColumn(k + 1));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The drawing of a row whose values are all present, or nullopt.
+std::optional<Drawing> drawingOf(const StoredRow &row)
+{
+    if (!row.gameDate)
+        return std::nullopt;
+    Drawing d;
+    d.gameDate = *row.gameDate;
+    for (int k = 0; k < 6; ++k) {
+        if (!row.balls[k])
+            return std::nullopt;
+        (k < 5 ? d.whites[k] : d.powerBall) = *row.balls[k];
+    }
+    return d;
 }
 
 void insertRows(SQLite::Database &db, const QVector<Drawing> &drawings)
@@ -155,8 +228,7 @@ LookupResult lookUp(const QString &path, const QDate &date)
         result.status = LookupResult::Status::Found;
     } catch (const std::exception &e) {
         result.status = LookupResult::Status::Failed;
-        result.error =
-            QStringLiteral("The drawing database %1 could not be read: %2.").arg(quotedPath(path), reasonOf(e));
+        result.error = failureText(path, e, QStringLiteral("The drawing database %1 could not be read: %2."));
     }
     return result;
 }
@@ -196,10 +268,11 @@ bool DrawingStore::create(const QVector<Drawing> &drawings, QString *error, QStr
         setError(error, QStringLiteral("The drawing database %1 already exists.").arg(quotedPath(m_path)));
         return false;
     }
-    // Build the database in a temporary file and move it into place, so a failure
-    // never leaves a half-written database behind.
-    const QString temp = m_path + QStringLiteral(".new");
-    QFile::remove(temp);
+    // Build the database in a temporary file of this call's own and move it into place
+    // only while the name is still free, so a failure never leaves a half-written
+    // database behind and a database that another program created meanwhile is kept.
+    const QString temp =
+        m_path + QStringLiteral(".new-%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
     try {
         {
             SQLite::Database db(nativePath(temp), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -219,9 +292,13 @@ bool DrawingStore::create(const QVector<Drawing> &drawings, QString *error, QStr
         }
         if (keptBackup)
             *keptBackup = kept;
-        if (!QFile::rename(temp, m_path)) {
+        if (!moveIntoFreeName(temp, m_path)) {
+            const int cause = errno;
             QFile::remove(temp);
-            setError(error, QStringLiteral("The drawing database %1 could not be created.").arg(quotedPath(m_path)));
+            setError(error, cause == EEXIST
+                                ? QStringLiteral("The drawing database %1 already exists.").arg(quotedPath(m_path))
+                                : QStringLiteral("The drawing database %1 could not be created: %2.")
+                                      .arg(quotedPath(m_path), QString::fromLocal8Bit(std::strerror(cause))));
             return false;
         }
         return true;
@@ -246,21 +323,11 @@ bool DrawingStore::ScanDrawings(const std::function<void(const StoredRow &)> &vi
         return false;
     try {
         // Read everything first, so a read error half-way visits nothing.
-        std::vector<StoredRow> rows;
-        SQLite::Statement query(*db, "SELECT GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, PowerBall FROM GameData");
-        while (query.executeStep()) {
-            StoredRow row;
-            row.gameDate = storedDate(query.getColumn(0));
-            for (int k = 0; k < 6; ++k)
-                row.balls[k] = wholeNumber(query.getColumn(k + 1));
-            rows.push_back(row);
-        }
-        for (const StoredRow &row : rows)
+        for (const StoredRow &row : readRows(*db))
             visitor(row);
         return true;
     } catch (const std::exception &e) {
-        setError(error,
-                 QStringLiteral("The drawing database %1 could not be read: %2.").arg(quotedPath(m_path), reasonOf(e)));
+        setError(error, failureText(m_path, e, QStringLiteral("The drawing database %1 could not be read: %2.")));
         return false;
     }
 }
@@ -270,93 +337,25 @@ bool DrawingStore::AppendDrawing(const Drawing &drawing, QString *error) const
     return appendDrawings({drawing}, error);
 }
 
-namespace {
-
-// Copies the database file byte for byte to a temporary file renamed over the backup.
-bool copyFileToBackup(QFile &source, const QString &backupPath, QString *error)
-{
-    QSaveFile backup(backupPath);
-    backup.setDirectWriteFallback(false);
-    if (!backup.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("The backup copy %1 could not be made: %2.")
-                            .arg(quotedPath(backupPath), backup.errorString()));
-        return false;
-    }
-    source.seek(0);
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-            break;
-        if (backup.write(chunk) != chunk.size())
-            break;
-    }
-    if (source.error() != QFileDevice::NoError || !backup.commit()) {
-        const QString reason = source.error() != QFileDevice::NoError ? source.errorString() : backup.errorString();
-        setError(error,
-                 QStringLiteral("The backup copy %1 could not be made: %2.").arg(quotedPath(backupPath), reason));
-        return false;
-    }
-    return true;
-}
-
-// For a database in write-ahead-log mode the file alone misses committed rows. A second
-// connection reads the last committed state (a reader is not blocked by our write lock,
-// and nobody else can commit while we hold it) and SQLite's backup API copies it.
-bool sqliteBackup(const QString &path, const QString &backupPath, QString *error)
-{
-    const QString temp = backupPath + QStringLiteral(".new");
-    QFile::remove(temp);
-    sqlite3 *source = nullptr;
-    sqlite3 *target = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_backup *copy = sqlite3_backup_init(target, "main", source, "main");
-        if (copy) {
-            sqlite3_backup_step(copy, -1);
-            rc = sqlite3_backup_finish(copy);
-        } else {
-            rc = sqlite3_errcode(target);
-        }
-    }
-    QString reason = QString::fromUtf8(sqlite3_errstr(rc));
-    sqlite3_close(target);
-    sqlite3_close(source);
-    if (rc == SQLITE_OK &&
-        ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(backupPath).constData()) != 0) {
-        rc = SQLITE_IOERR;
-        reason = QString::fromLocal8Bit(strerror(errno));
-    }
-    if (rc != SQLITE_OK) {
-        QFile::remove(temp);
-        setError(error,
-                 QStringLiteral("The backup copy %1 could not be made: %2.").arg(quotedPath(backupPath), reason));
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool DrawingStore::appendDrawings(const QVector<Drawing> &drawings, QString *error) const
 {
-    // The byte copy reads the file through a handle of its own. It is opened before the
-    // connection and closed after it: on POSIX, closing any handle of a file drops every
-    // lock the process holds on it, so it must not close while a transaction is open.
-    QFile source(m_path);
+    return appendChosen(
+        [&](const QVector<Drawing> &, QVector<Drawing> *toAdd, QString *) {
+            *toAdd = drawings;
+            return true;
+        },
+        error);
+}
+
+bool DrawingStore::appendChosen(const AppendChooser &choose, QString *error) const
+{
+    DatabaseBackup backup(m_path, backupPath());
     auto db = openDatabase(m_path, true, error);
     if (!db)
         return false;
-    if (!source.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("The backup copy %1 could not be made: %2.")
-                            .arg(quotedPath(backupPath()), source.errorString()));
-        return false;
-    }
     try {
-        // IMMEDIATE takes the write lock first: nobody else can change the file between
-        // the copy and the insert, so the backup is the database just before this append.
+        // IMMEDIATE takes the write lock before anything is read: nobody else can change
+        // the table between what choose sees, the backup and the insert.
         SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
         // A file SQLite can only read (file mode, read-only header) still grants the write
         // lock; refuse before the backup is touched.
@@ -364,17 +363,30 @@ bool DrawingStore::appendDrawings(const QVector<Drawing> &drawings, QString *err
             setError(error, QStringLiteral("The drawing database %1 is read-only.").arg(quotedPath(m_path)));
             return false;
         }
-        const bool wal =
-            QString::fromStdString(db->execAndGet("PRAGMA journal_mode").getString()) == QLatin1String("wal");
-        if (!(wal ? sqliteBackup(m_path, backupPath(), error) : copyFileToBackup(source, backupPath(), error)))
+        QVector<Drawing> stored;
+        for (const StoredRow &row : readRows(*db))
+            if (const auto d = drawingOf(row))
+                stored.push_back(*d);
+        QVector<Drawing> toAdd;
+        if (!choose(stored, &toAdd, error))
             return false;
-
-        insertRows(*db, drawings);
+        if (toAdd.isEmpty())
+            return true;
+        const qint64 total = static_cast<qint64>(stored.size()) + toAdd.size();
+        if (total > MaxDrawings) {
+            setError(error, QStringLiteral("The drawing database %1 would hold %2 drawings; the history can count at "
+                                           "most 32,767.")
+                                .arg(quotedPath(m_path))
+                                .arg(total));
+            return false;
+        }
+        if (!backup.make(*db, error))
+            return false;
+        insertRows(*db, toAdd);
         transaction.commit();
         return true;
     } catch (const std::exception &e) {
-        setError(error,
-                 QStringLiteral("The drawing could not be added to %1: %2.").arg(quotedPath(m_path), reasonOf(e)));
+        setError(error, failureText(m_path, e, QStringLiteral("The drawing could not be added to %1: %2.")));
         return false;
     }
 }
@@ -385,20 +397,10 @@ bool DrawingStore::readAll(QVector<Drawing> *drawings, QString *error, int *unre
     int leftOut = 0;
     const bool ok = ScanDrawings(
         [&](const StoredRow &row) {
-            if (!row.gameDate) {
+            if (const auto d = drawingOf(row))
+                result.push_back(*d);
+            else
                 ++leftOut;
-                return;
-            }
-            Drawing d;
-            d.gameDate = *row.gameDate;
-            for (int k = 0; k < 6; ++k) {
-                if (!row.balls[k]) {
-                    ++leftOut;
-                    return;
-                }
-                (k < 5 ? d.whites[k] : d.powerBall) = *row.balls[k];
-            }
-            result.push_back(d);
         },
         error);
     if (!ok)

@@ -22,6 +22,10 @@ struct StoredRow {
 // A file path as the program's messages name it: in double quotes, native separators.
 QString quotedPath(const QString &path);
 
+// The message for a database that another program holds locked: nothing was done, and
+// trying again later will do.
+QString inUseMessage(const QString &path);
+
 // Result of a look-up by date: the six ball values as text (white balls first).
 struct LookupResult {
     enum class Status { Found, NotFound, Failed };
@@ -36,10 +40,18 @@ struct LookupResult {
 // YYYY-MM-DD, Ball1..Ball5, PowerBall INTEGER), and its backup copy beside it.
 // Every operation opens its own connection for its length; no operation ever creates
 // the file except create(). Failures return false (or Status::Failed) and set an error
-// text that names the file and the reason.
+// text that names the file and the reason; a database that another program holds locked
+// for longer than two seconds gets inUseMessage().
 class DrawingStore {
 public:
     static constexpr const char *DefaultFileName = "Powerball.db";
+    // The most drawings the history scan can count (its counts are 16-bit).
+    static constexpr int MaxDrawings = 32767;
+
+    // Picks, from the drawings stored now, the drawings to append: fills toAdd (left
+    // empty, nothing is written) and returns true, or returns false with error set to
+    // append nothing.
+    using AppendChooser = std::function<bool(const QVector<Drawing> &stored, QVector<Drawing> *toAdd, QString *error)>;
 
     // path: the database file; the backup is the same name with ".bak" in its folder.
     explicit DrawingStore(QString path = QString::fromLatin1(DefaultFileName));
@@ -49,7 +61,8 @@ public:
     bool exists() const;
 
     // Creates a new database file holding the given drawings. Fails, writing nothing,
-    // when the file already exists or cannot be written. A backup left beside the missing
+    // when the file already exists (also when another program creates it meanwhile) or
+    // cannot be written. A backup left beside the missing
     // database may be the user's only copy of their history: it is moved to
     // keptBackupPath() first, never overwritten by a later append.
     bool create(const QVector<Drawing> &drawings, QString *error, QString *keptBackup = nullptr) const;
@@ -68,11 +81,19 @@ public:
     // Copies the file to the backup and appends one row, inside one write transaction:
     // the backup equals the database as it was just before this append. The copy goes
     // to a temporary file renamed over the backup, so a failed copy keeps the previous
-    // backup whole and appends nothing.
+    // backup whole and appends nothing. Refuses a drawing past MaxDrawings.
     bool AppendDrawing(const Drawing &drawing, QString *error) const;
 
     // Appends many drawings in one transaction after one backup copy (see AppendDrawing).
     bool appendDrawings(const QVector<Drawing> &drawings, QString *error) const;
+
+    // Appends what choose picks, in one write transaction: the write lock is taken before
+    // the stored drawings (those readAll() would return, in engine order) are read and
+    // handed to choose, so what choose checks against is what its drawings are added to,
+    // whatever other programs do meanwhile. Then, unless choose picked nothing, the
+    // backup copy and the insert as in AppendDrawing. Refuses, appending nothing, when
+    // the table would then hold more than MaxDrawings drawings.
+    bool appendChosen(const AppendChooser &choose, QString *error) const;
 
     // Every stored drawing with valid values, oldest first (rows in engine order
     // among equal dates).

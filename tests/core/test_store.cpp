@@ -215,20 +215,31 @@ TEST(DrawingStore, ReadOnlyDatabaseAppendsNothingAndKeepsTheBackup)
     EXPECT_EQ(fileBytes(db.store.backupPath()), previousBackup);
 }
 
-TEST(DrawingStore, LockedDatabaseAppendsNothingAndKeepsTheBackup)
+TEST(DrawingStore, ADatabaseLockedByAnotherProgramIsInUseNotUnreadable)
 {
     TestDatabase db({Sep6});
     ASSERT_TRUE(db.store.AppendDrawing(Sep10, nullptr));
     const QByteArray previousBackup = fileBytes(db.store.backupPath());
     const QByteArray before = fileBytes(db.store.path());
+    const QString inUse = QStringLiteral("The drawing database \"%1\" is in use by another program. Try again in a "
+                                         "moment.")
+                              .arg(db.store.path());
 
-    SQLite::Database other(QFile::encodeName(db.store.path()).toStdString(), SQLite::OPEN_READWRITE);
-    other.exec("BEGIN EXCLUSIVE");
-    QString error;
-    EXPECT_FALSE(db.store.AppendDrawing(makeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error));
-    other.exec("ROLLBACK");
-
-    EXPECT_TRUE(error.contains("locked")) << error.toStdString();
+    // EXCLUSIVE keeps readers out too; IMMEDIATE only other writers.
+    for (const char *lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        SCOPED_TRACE(lock);
+        SQLite::Database other(QFile::encodeName(db.store.path()).toStdString(), SQLite::OPEN_READWRITE);
+        other.exec(lock);
+        QString error;
+        EXPECT_FALSE(db.store.AppendDrawing(makeDrawing(QDate(2003, 9, 13), {1, 2, 3, 4, 6}, 1), &error));
+        EXPECT_EQ(error, inUse);
+        if (QByteArray(lock) == "BEGIN EXCLUSIVE") {
+            error.clear();
+            EXPECT_FALSE(db.store.ScanDrawings([](const StoredRow &) {}, &error));
+            EXPECT_EQ(error, inUse);
+        }
+        other.exec("ROLLBACK");
+    }
     EXPECT_EQ(fileBytes(db.store.path()), before);
     EXPECT_EQ(fileBytes(db.store.backupPath()), previousBackup);
 }
@@ -298,4 +309,22 @@ TEST(DrawingStore, ReadAllCountsTheRowsItLeavesOut)
     ASSERT_TRUE(db.store.readAll(&read, nullptr, &unreadable));
     EXPECT_EQ(read, (QVector<Drawing>{Sep6, Sep10})); // oldest first
     EXPECT_EQ(unreadable, 2);
+}
+
+TEST(DrawingStore, AFullDatabaseTakesNoFurtherDrawing)
+{
+    TestDatabase db;
+    execSql(db.store.path(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32766) "
+                             "INSERT INTO GameData SELECT '1998-01-03', 1, 2, 3, 4, 5, 6 FROM n");
+    QString error;
+    ASSERT_TRUE(db.store.AppendDrawing(Sep6, &error)) << error.toStdString(); // the 32,767th
+    const QByteArray full = fileBytes(db.store.path());
+    const QByteArray backup = fileBytes(db.store.backupPath());
+
+    EXPECT_FALSE(db.store.AppendDrawing(Sep10, &error));
+    EXPECT_EQ(error, QStringLiteral("The drawing database \"%1\" would hold 32768 drawings; the history can count at "
+                                    "most 32,767.")
+                         .arg(db.store.path()));
+    EXPECT_EQ(fileBytes(db.store.path()), full);
+    EXPECT_EQ(fileBytes(db.store.backupPath()), backup);
 }
