@@ -29,13 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(read.rowErrors.size() <= CsvDrawings::MaxRowErrors);
     require(read.moreRowErrors == 0 || read.rowErrors.size() == CsvDrawings::MaxRowErrors);
 
-    // Rows come in input order, after the header line.
-    int previous = 1;
+    // Rows come in input order, after the header line (a Texas file has none).
+    const int headerLines = read.format == CsvFormat::Texas ? 0 : 1;
+    int previous = headerLines;
     for (int line : read.lines) {
         require(line > previous);
         previous = line;
     }
-    previous = 1;
+    previous = headerLines;
     for (const CsvRowError &e : read.rowErrors) {
         require(e.line > previous && !e.reason.isEmpty());
         previous = e.line;

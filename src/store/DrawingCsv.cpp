@@ -1,5 +1,6 @@
 #include "store/DrawingCsv.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QStringList>
 #include <optional>
@@ -10,172 +11,89 @@ namespace {
 
 constexpr const char *ColumnNames[7] = {"GameDate", "Ball1", "Ball2", "Ball3", "Ball4", "Ball5", "PowerBall"};
 
-// One record of the CSV text: its fields and the line it starts on.
-struct Record {
-    int line = 0;
-    QStringList fields;
-    QString error; // the record could not be split into fields
-};
-
-// Splits CSV text into records. Quoted fields may hold commas, quotes written twice
-// and line breaks; spaces around a field are dropped. A quote that is never closed
-// ends the text with an error on the record it opened.
-class CsvTokenizer {
-public:
-    explicit CsvTokenizer(QStringView text)
-        : m_text(text)
-    {
-    }
-
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    bool unclosedQuote() const { return m_unclosed; }
-
-    Record next()
-    {
-        Record record;
-        record.line = m_line;
-        for (;;) {
-            QString field;
-            skipBlanks();
-            if (peek() == u'"') {
-                ++m_pos;
-                if (!readQuoted(&field)) {
-                    record.error = QStringLiteral("a quoted field is not closed before the end of the file");
-                    m_unclosed = true;
-                    m_pos = m_text.size();
-                    record.fields << field;
-                    return record;
-                }
-                skipBlanks();
-                if (!atEnd() && peek() != u',' && !atLineEnd() && record.error.isEmpty())
-                    record.error =
-                        QStringLiteral("field %1 has text after its closing quote").arg(record.fields.size() + 1);
-                // Keep whatever follows in the field so the record still splits.
-                while (!atEnd() && peek() != u',' && !atLineEnd())
-                    ++m_pos;
-            } else {
-                const qsizetype start = m_pos;
-                while (!atEnd() && peek() != u',' && !atLineEnd())
-                    ++m_pos;
-                field = m_text.mid(start, m_pos - start).trimmed().toString();
-            }
-            record.fields << field;
-            if (!atEnd() && peek() == u',') {
-                ++m_pos;
-                continue;
-            }
-            skipLineEnd();
-            return record;
-        }
-    }
-
-private:
-    QChar peek() const { return m_pos < m_text.size() ? m_text[m_pos] : QChar(); }
-    bool atLineEnd() const { return peek() == u'\n' || peek() == u'\r'; }
-
-    void skipBlanks()
-    {
-        while (!atEnd() && (peek() == u' ' || peek() == u'\t'))
-            ++m_pos;
-    }
-
-    // Consumes one line end (CRLF, LF or CR) and counts it.
-    void skipLineEnd()
-    {
-        if (atEnd())
-            return;
-        if (peek() == u'\r') {
-            ++m_pos;
-            if (peek() == u'\n')
-                ++m_pos;
-        } else {
-            ++m_pos;
-        }
-        ++m_line;
-    }
-
-    // Reads a quoted field after its opening quote, up to and including the closing one.
-    bool readQuoted(QString *field)
-    {
-        while (!atEnd()) {
-            const QChar c = peek();
-            if (c == u'"') {
-                ++m_pos;
-                if (peek() != u'"')
-                    return true;
-                ++m_pos;
-                *field += u'"';
-            } else if (c == u'\r' || c == u'\n') {
-                skipLineEnd();
-                *field += u'\n';
-            } else {
-                *field += c;
-                ++m_pos;
-            }
-        }
-        return false;
-    }
-
-    QStringView m_text;
-    qsizetype m_pos = 0;
-    int m_line = 1;
-    bool m_unclosed = false;
-};
-
-bool isBlank(const Record &record)
+QByteArrayView trimmed(QByteArrayView text)
 {
-    for (const QString &f : record.fields)
-        if (!f.trimmed().isEmpty())
-            return false;
-    return true;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\n' || c == '\r'; };
+    while (!text.isEmpty() && blank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    return text;
 }
 
-// Digits only, at most maxDigits of them.
-std::optional<int> digits(QStringView text, int minDigits, int maxDigits)
+QString textOf(QByteArrayView bytes)
+{
+    return QString::fromUtf8(bytes.data(), bytes.size());
+}
+
+// Digits only, minDigits to maxDigits of them.
+std::optional<int> digits(QByteArrayView text, int minDigits, int maxDigits)
 {
     if (text.size() < minDigits || text.size() > maxDigits)
         return std::nullopt;
     int value = 0;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
+    for (char c : text) {
+        if (c < '0' || c > '9')
             return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
+        value = value * 10 + (c - '0');
     }
     return value;
 }
 
-// A time of day H:MM or H:MM:SS (24 hours), which a date may carry.
-bool isTimeOfDay(QStringView text)
+// Splits text at separator into at most N parts; the number of parts, or 0 when there
+// are more than N.
+template <int N> int splitInto(QByteArrayView text, char separator, std::array<QByteArrayView, N> *parts)
 {
-    const auto parts = text.split(u':');
-    if (parts.size() < 2 || parts.size() > 3)
+    int n = 0;
+    for (qsizetype start = 0;;) {
+        const qsizetype at = text.indexOf(separator, start);
+        if (n == N)
+            return 0;
+        (*parts)[n++] = text.sliced(start, (at < 0 ? text.size() : at) - start);
+        if (at < 0)
+            return n;
+        start = at + 1;
+    }
+}
+
+// A time of day H:MM, H:MM:SS or H:MM:SS.fff (24 hours), which a date may carry.
+bool isTimeOfDay(QByteArrayView text)
+{
+    std::array<QByteArrayView, 3> parts;
+    const int n = splitInto<3>(text, ':', &parts);
+    if (n < 2)
         return false;
+    QByteArrayView seconds = n == 3 ? parts[2] : QByteArrayView("00");
+    if (const qsizetype dot = seconds.indexOf('.'); dot >= 0) {
+        if (!digits(seconds.sliced(dot + 1), 1, 9))
+            return false;
+        seconds = seconds.first(dot);
+    }
     const auto h = digits(parts[0], 1, 2);
     const auto m = digits(parts[1], 2, 2);
-    const auto s = parts.size() == 3 ? digits(parts[2], 2, 2) : std::optional<int>(0);
+    const auto s = digits(seconds, 2, 2);
     return h && m && s && *h < 24 && *m < 60 && *s < 60;
 }
 
 // YYYY-MM-DD, M/D/YYYY or M/D/YY, optionally followed by a space (or T) and a time.
-QDate parseDate(QStringView text)
+QDate parseDate(QByteArrayView text)
 {
-    qsizetype split = text.indexOf(u' ');
-    if (split < 0)
-        split = text.indexOf(u'T');
-    if (split >= 0) {
-        if (!isTimeOfDay(text.mid(split + 1).trimmed()))
+    qsizetype at = text.indexOf(' ');
+    if (at < 0)
+        at = text.indexOf('T');
+    if (at >= 0) {
+        if (!isTimeOfDay(trimmed(text.sliced(at + 1))))
             return {};
-        text = text.left(split);
+        text = text.first(at);
     }
-    if (text.contains(u'-')) {
-        const auto parts = text.split(u'-');
-        if (parts.size() != 3)
+    std::array<QByteArrayView, 3> parts;
+    if (text.contains('-')) {
+        if (splitInto<3>(text, '-', &parts) != 3)
             return {};
         const auto y = digits(parts[0], 4, 4), m = digits(parts[1], 1, 2), d = digits(parts[2], 1, 2);
         return y && m && d ? QDate(*y, *m, *d) : QDate();
     }
-    const auto parts = text.split(u'/');
-    if (parts.size() != 3)
+    if (splitInto<3>(text, '/', &parts) != 3)
         return {};
     const auto m = digits(parts[0], 1, 2), d = digits(parts[1], 1, 2);
     auto y = parts[2].size() == 2 ? digits(parts[2], 2, 2) : digits(parts[2], 4, 4);
@@ -186,77 +104,58 @@ QDate parseDate(QStringView text)
     return QDate(*y, *m, *d);
 }
 
-std::optional<int> parseWholeNumber(QStringView text)
+// A whole number in decimal with an optional sign; nullopt past the range of int.
+std::optional<int> parseWholeNumber(QByteArrayView text)
 {
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    return ok ? std::optional<int>(v) : std::nullopt;
+    text = trimmed(text);
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text = text.sliced(1);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<int>::max())
+            return std::nullopt;
+    }
+    return static_cast<int>(negative ? -value : value);
 }
 
-QString shortened(const QString &text)
+// Splits text at every separator.
+QList<QByteArrayView> split(QByteArrayView text, char separator)
 {
-    QString t = text;
+    QList<QByteArrayView> parts;
+    for (qsizetype start = 0;;) {
+        const qsizetype at = text.indexOf(separator, start);
+        parts << text.sliced(start, (at < 0 ? text.size() : at) - start);
+        if (at < 0)
+            return parts;
+        start = at + 1;
+    }
+}
+
+QString shortened(QByteArrayView bytes)
+{
+    QString t = textOf(bytes);
     t.replace(u'\n', u' ');
     return t.size() > 40 ? t.left(37) + QStringLiteral("...") : t;
 }
 
-// The byte index of the first byte that breaks UTF-8, or -1.
-qsizetype invalidUtf8At(const QByteArray &bytes)
+// Why the first bytes show a file that is no text at all, or an empty string.
+QString binaryKind(const QByteArray &head)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        int more = 0;
-        unsigned int cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            cp = c & 0x07;
-        } else {
-            return i;
-        }
-        if (i + more >= n)
-            return i;
-        for (int k = 1; k <= more; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return i;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF.
-        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return i;
-        i += more + 1;
-    }
-    return -1;
-}
-
-// Why the bytes are no text at all, or an empty string.
-QString notTextReason(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
         return QStringLiteral("UTF-16 text; save it as UTF-8 (or plain ASCII) text");
-    if (bytes.size() >= 20 && (bytes.mid(4, 15) == "Standard Jet DB" || bytes.mid(4, 15) == "Standard ACE DB"))
+    if (head.size() >= 20 && (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB"))
         return QStringLiteral("an Access database, not a CSV file; export its table first with "
                               "\"mdb-export DATABASE GameData > history.csv\"");
-    if (bytes.startsWith(QByteArray("SQLite format 3\0", 16)))
+    if (head.startsWith(QByteArray("SQLite format 3\0", 16)))
         return QStringLiteral("an SQLite database, not a CSV file");
-    if (bytes.contains('\0'))
-        return QStringLiteral("not a text file");
-    const qsizetype bad = invalidUtf8At(bytes);
-    if (bad >= 0)
-        return QStringLiteral("not UTF-8 text (line %1 holds a byte that is not UTF-8); save it as UTF-8")
-            .arg(bytes.left(bad).count('\n') + 1);
     return {};
 }
 
@@ -268,125 +167,313 @@ QString expectedHeader()
     return names.join(u',');
 }
 
-// Finds the seven columns in the header. Returns an empty string and fills columns, or
-// the reason the header is not one of a drawing file.
-QString mapHeader(const Record &header, std::array<int, 7> *columns)
+// A header name compared without regard to case, spaces around it or "_" for " ".
+QString headerKey(QByteArrayView field)
 {
-    columns->fill(-1);
-    for (int i = 0; i < header.fields.size(); ++i) {
-        for (int k = 0; k < 7; ++k) {
-            if (header.fields[i].compare(QLatin1String(ColumnNames[k]), Qt::CaseInsensitive) != 0)
-                continue;
-            if ((*columns)[k] >= 0)
-                return QStringLiteral("not a drawing CSV file: the header names the column %1 twice")
-                    .arg(QLatin1String(ColumnNames[k]));
-            (*columns)[k] = i;
-        }
-    }
-    QStringList missing;
-    for (int k = 0; k < 7; ++k)
-        if ((*columns)[k] < 0)
-            missing << QString::fromLatin1(ColumnNames[k]);
-    if (missing.isEmpty())
-        return {};
-    if (!header.fields.isEmpty() && parseDate(header.fields[0]).isValid())
-        return QStringLiteral("not a drawing CSV file: its first line must be the header %1, but it starts "
-                              "with a drawing")
-            .arg(expectedHeader());
-    const QString line = header.fields.join(u',');
-    QString hint;
-    if (header.fields.size() == 1 && (line.contains(u';') || line.contains(u'\t')))
-        hint = QStringLiteral(" (fields must be separated by commas)");
-    return QStringLiteral("not a drawing CSV file: its first line must be the header %1; it lacks %2%3")
-        .arg(expectedHeader(), missing.join(QStringLiteral(", ")), hint);
+    return textOf(trimmed(field)).toLower().replace(u'_', u' ');
 }
 
-// Reads one data record into a drawing, or says what is wrong with it.
-QString readRow(const Record &record, const std::array<int, 7> &columns, int fieldCount, Drawing *drawing)
+// The Texas Lottery's rows start with the game's name and the date in three numbers.
+bool looksLikeTexasRow(const CsvRecord &record)
+{
+    if (record.fieldCount() < 10 || record.fieldCount() > 11 || record.keptFields() < 4)
+        return false;
+    return trimmed(record.field(0)).compare("Powerball", Qt::CaseInsensitive) == 0 &&
+           digits(trimmed(record.field(1)), 1, 2) && digits(trimmed(record.field(2)), 1, 2) &&
+           digits(trimmed(record.field(3)), 4, 4);
+}
+
+constexpr const char *TexasNames[10] = {"the game",     "the month",    "the day",      "the year",
+                                        "white ball 1", "white ball 2", "white ball 3", "white ball 4",
+                                        "white ball 5", "the Powerball"};
+
+} // namespace
+
+QString csvFormatName(CsvFormat format)
+{
+    switch (format) {
+    case CsvFormat::Own:
+        return QStringLiteral("the program's own CSV");
+    case CsvFormat::NewYork:
+        return QStringLiteral("New York State open data");
+    case CsvFormat::Texas:
+        return QStringLiteral("Texas Lottery powerball.csv");
+    case CsvFormat::ResultsSite:
+        return QStringLiteral("results site CSV");
+    case CsvFormat::Unknown:
+        break;
+    }
+    return QStringLiteral("unknown");
+}
+
+DrawingCsvReader::DrawingCsvReader(QIODevice &input)
+    : m_tokenizer(input)
+{
+}
+
+DrawingCsvReader::~DrawingCsvReader() = default;
+
+// Reads the first record that is not blank and tells the format from it. False with
+// m_fileError set when the input is no drawing CSV.
+bool DrawingCsvReader::readHeader()
+{
+    bool any = false;
+    while (m_tokenizer.next(&m_record)) {
+        any = true;
+        if (!m_record.isBlank() || !m_record.error.isEmpty())
+            break;
+        any = false;
+    }
+    if (const QString kind = binaryKind(m_tokenizer.head()); !kind.isEmpty()) {
+        m_fileError = kind;
+        return false;
+    }
+    if (!m_tokenizer.textError().isEmpty()) {
+        m_fileError = m_tokenizer.textError();
+        return false;
+    }
+    if (!m_tokenizer.readError().isEmpty()) {
+        m_fileError = QStringLiteral("the file cannot be read: %1").arg(m_tokenizer.readError());
+        return false;
+    }
+    if (!any) {
+        m_fileError = QStringLiteral("the file is empty");
+        return false;
+    }
+    const CsvRecord &header = m_record;
+    if (!header.error.isEmpty()) {
+        m_fileError = QStringLiteral("not a drawing CSV file: in its header, %1").arg(header.error);
+        return false;
+    }
+    m_fieldCount = header.fieldCount();
+    m_columns.fill(-1);
+    QStringList keys;
+    for (int i = 0; i < header.keptFields(); ++i)
+        keys << headerKey(header.field(i));
+
+    // Finds each wanted column once; false (with the error set) when one is named twice.
+    auto mapColumns = [&](std::initializer_list<const char *> wanted) {
+        int k = 0;
+        for (const char *name : wanted) {
+            const QString key = QString::fromLatin1(name).toLower();
+            for (int i = 0; i < keys.size(); ++i) {
+                if (keys[i] != key)
+                    continue;
+                if (m_columns[k] >= 0) {
+                    m_fileError = QStringLiteral("not a drawing CSV file: the header names the column %1 twice")
+                                      .arg(QLatin1String(name));
+                    return false;
+                }
+                m_columns[k] = i;
+                m_names.resize(k + 1);
+                m_names[k] = textOf(trimmed(header.field(i)));
+            }
+            ++k;
+        }
+        return true;
+    };
+
+    // A Texas row starts with the game's name, which is also a column of ours.
+    if (looksLikeTexasRow(header)) {
+        m_format = CsvFormat::Texas;
+        m_pendingRow = true;
+        return true;
+    }
+    const bool own = std::any_of(std::begin(ColumnNames), std::end(ColumnNames),
+                                 [&](const char *n) { return keys.contains(QString::fromLatin1(n).toLower()); });
+    if (!own && keys.contains(QLatin1String("draw date")) && keys.contains(QLatin1String("winning numbers"))) {
+        m_format = CsvFormat::NewYork;
+        return mapColumns({"draw date", "winning numbers"});
+    }
+    if (!own && keys.contains(QLatin1String("date")) && keys.contains(QLatin1String("white balls")) &&
+        keys.contains(QLatin1String("red ball"))) {
+        m_format = CsvFormat::ResultsSite;
+        return mapColumns({"date", "white balls", "red ball"});
+    }
+
+    if (!mapColumns({"GameDate", "Ball1", "Ball2", "Ball3", "Ball4", "Ball5", "PowerBall"}))
+        return false;
+    QStringList missing;
+    for (int k = 0; k < 7; ++k)
+        if (m_columns[k] < 0)
+            missing << QString::fromLatin1(ColumnNames[k]);
+    if (missing.isEmpty()) {
+        m_format = CsvFormat::Own;
+        for (int k = 0; k < 7; ++k)
+            m_names[k] = QString::fromLatin1(ColumnNames[k]);
+        return true;
+    }
+    if (header.keptFields() > 0 && parseDate(trimmed(header.field(0))).isValid()) {
+        m_fileError = QStringLiteral("not a drawing CSV file: its first line must be the header %1, but it starts "
+                                     "with a drawing")
+                          .arg(expectedHeader());
+        return false;
+    }
+    QString hint;
+    if (header.fieldCount() == 1 && header.keptFields() == 1 &&
+        (header.field(0).contains(';') || header.field(0).contains('\t')))
+        hint = QStringLiteral(" (fields must be separated by commas)");
+    m_fileError = QStringLiteral("not a drawing CSV file: its first line must be the header %1; it lacks %2%3")
+                      .arg(expectedHeader(), missing.join(QStringLiteral(", ")), hint);
+    return false;
+}
+
+// Reads one data record into m_drawing, or says what is wrong with it.
+QString DrawingCsvReader::readRow(const CsvRecord &record)
 {
     if (!record.error.isEmpty())
         return record.error;
-    if (record.fields.size() != fieldCount)
-        return QStringLiteral("the row has %1 fields; the header has %2").arg(record.fields.size()).arg(fieldCount);
-    QStringList problems;
-    const QString dateText = record.fields[columns[0]].trimmed();
-    if (dateText.isEmpty()) {
-        problems << QStringLiteral("GameDate is empty");
-    } else {
-        drawing->gameDate = parseDate(dateText);
-        if (!drawing->gameDate.isValid())
-            problems
-                << QStringLiteral("GameDate \"%1\" is not a date (YYYY-MM-DD or M/D/YYYY)").arg(shortened(dateText));
+    if (m_format == CsvFormat::Texas) {
+        if (record.fieldCount() < 10 || record.fieldCount() > 11)
+            return QStringLiteral("the row has %1 fields; a Texas Lottery row has 11").arg(record.fieldCount());
+    } else if (record.fieldCount() != m_fieldCount) {
+        return QStringLiteral("the row has %1 fields; the header has %2").arg(record.fieldCount()).arg(m_fieldCount);
     }
-    for (int k = 1; k < 7; ++k) {
-        const QString text = record.fields[columns[k]].trimmed();
-        const QLatin1String name(ColumnNames[k]);
+    QStringList problems;
+    m_drawing = Drawing{};
+
+    // Each value in turn: name, text, where it goes.
+    auto number = [&](const QString &name, QByteArrayView text, int *target) {
+        text = trimmed(text);
         if (text.isEmpty()) {
             problems << QStringLiteral("%1 is empty").arg(name);
-            continue;
+            return;
         }
         const auto value = parseWholeNumber(text);
         if (!value) {
             problems << QStringLiteral("%1 \"%2\" is not a whole number").arg(name, shortened(text));
-            continue;
+            return;
         }
-        (k < 6 ? drawing->whites[k - 1] : drawing->powerBall) = *value;
+        *target = *value;
+    };
+    auto date = [&](const QString &name, QByteArrayView text, const char *forms) {
+        text = trimmed(text);
+        if (text.isEmpty()) {
+            problems << QStringLiteral("%1 is empty").arg(name);
+            return;
+        }
+        m_drawing.gameDate = parseDate(text);
+        if (!m_drawing.gameDate.isValid())
+            problems << QStringLiteral("%1 \"%2\" is not a date (%3)").arg(name, shortened(text), QLatin1String(forms));
+    };
+    // Several numbers in one field; a wrong count is one problem of the row.
+    auto numbers = [&](const QString &name, QByteArrayView text, char separator, int count, int *const targets[]) {
+        text = trimmed(text);
+        QList<QByteArrayView> parts;
+        if (separator == ' ') {
+            for (QByteArrayView part : split(text, ' '))
+                if (!trimmed(part).isEmpty())
+                    parts << part;
+        } else if (!text.isEmpty()) {
+            parts = split(text, separator);
+        }
+        if (parts.size() != count) {
+            problems << QStringLiteral("%1 \"%2\" does not hold %3 numbers separated by %4")
+                            .arg(name, shortened(text))
+                            .arg(count)
+                            .arg(separator == ' ' ? QStringLiteral("spaces") : QStringLiteral("\"%1\"").arg(separator));
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            number(QStringLiteral("%1 (number %2)").arg(name).arg(i + 1), parts[i], targets[i]);
+    };
+    int *const whites[5] = {&m_drawing.whites[0], &m_drawing.whites[1], &m_drawing.whites[2], &m_drawing.whites[3],
+                            &m_drawing.whites[4]};
+
+    switch (m_format) {
+    case CsvFormat::Own:
+        date(m_names[0], record.field(m_columns[0]), "YYYY-MM-DD or M/D/YYYY");
+        for (int k = 1; k < 7; ++k)
+            number(m_names[k], record.field(m_columns[k]), k < 6 ? whites[k - 1] : &m_drawing.powerBall);
+        break;
+    case CsvFormat::NewYork: {
+        date(m_names[0], record.field(m_columns[0]), "MM/DD/YYYY");
+        int *const six[6] = {whites[0], whites[1], whites[2], whites[3], whites[4], &m_drawing.powerBall};
+        numbers(m_names[1], record.field(m_columns[1]), ' ', 6, six);
+        break;
+    }
+    case CsvFormat::ResultsSite:
+        date(m_names[0], record.field(m_columns[0]), "MM/DD/YYYY");
+        numbers(m_names[1], record.field(m_columns[1]), '|', 5, whites);
+        number(m_names[2], record.field(m_columns[2]), &m_drawing.powerBall);
+        break;
+    case CsvFormat::Texas: {
+        if (trimmed(record.field(0)).compare("Powerball", Qt::CaseInsensitive) != 0)
+            problems << QStringLiteral("the row does not start with \"Powerball\"");
+        int month = 0, day = 0, year = 0;
+        number(QLatin1String(TexasNames[1]), record.field(1), &month);
+        number(QLatin1String(TexasNames[2]), record.field(2), &day);
+        number(QLatin1String(TexasNames[3]), record.field(3), &year);
+        if (problems.isEmpty()) {
+            m_drawing.gameDate = QDate(year, month, day);
+            if (!m_drawing.gameDate.isValid() || year < 1000 || year > 9999)
+                problems << QStringLiteral("%1/%2/%3 is not a date").arg(month).arg(day).arg(year);
+        }
+        for (int k = 0; k < 5; ++k)
+            number(QLatin1String(TexasNames[4 + k]), record.field(4 + k), whites[k]);
+        number(QLatin1String(TexasNames[9]), record.field(9), &m_drawing.powerBall);
+        break;
+    }
+    case CsvFormat::Unknown:
+        break;
     }
     return problems.join(QStringLiteral("; "));
 }
 
-} // namespace
+DrawingCsvReader::Status DrawingCsvReader::next()
+{
+    if (!m_fileError.isEmpty())
+        return Status::FileError;
+    if (!m_started) {
+        m_started = true;
+        if (!readHeader())
+            return Status::FileError;
+    }
+    for (;;) {
+        if (m_pendingRow) {
+            m_pendingRow = false;
+        } else if (!m_tokenizer.next(&m_record)) {
+            if (!m_tokenizer.textError().isEmpty())
+                m_fileError = m_tokenizer.textError();
+            else if (!m_tokenizer.readError().isEmpty())
+                m_fileError = QStringLiteral("the file cannot be read: %1").arg(m_tokenizer.readError());
+            return m_fileError.isEmpty() ? Status::End : Status::FileError;
+        }
+        if (m_record.error.isEmpty() && m_record.isBlank())
+            continue;
+        m_line = m_record.line;
+        m_problem = readRow(m_record);
+        return m_problem.isEmpty() ? Status::Drawing : Status::BadRow;
+    }
+}
 
 CsvDrawings readDrawingsCsv(const QByteArray &bytes)
 {
     CsvDrawings result;
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
-    if (body.trimmed().isEmpty()) {
-        result.fileError = QStringLiteral("the file is empty");
-        return result;
-    }
-    if (const QString reason = notTextReason(body); !reason.isEmpty()) {
-        result.fileError = reason;
-        return result;
-    }
-    const QString text = QString::fromUtf8(body);
-    CsvTokenizer tokenizer(text);
-
-    Record header;
-    while (!tokenizer.atEnd()) {
-        header = tokenizer.next();
-        if (!isBlank(header) || !header.error.isEmpty())
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    DrawingCsvReader reader(buffer);
+    for (;;) {
+        const DrawingCsvReader::Status status = reader.next();
+        if (status == DrawingCsvReader::Status::End)
             break;
-    }
-    if (!header.error.isEmpty()) {
-        result.fileError = QStringLiteral("not a drawing CSV file: in its header, %1").arg(header.error);
-        return result;
-    }
-    std::array<int, 7> columns{};
-    if (const QString reason = mapHeader(header, &columns); !reason.isEmpty()) {
-        result.fileError = reason;
-        return result;
-    }
-    const int fieldCount = static_cast<int>(header.fields.size());
-
-    while (!tokenizer.atEnd()) {
-        const Record record = tokenizer.next();
-        if (record.error.isEmpty() && isBlank(record))
-            continue;
-        Drawing drawing;
-        const QString problem = readRow(record, columns, fieldCount, &drawing);
-        if (!problem.isEmpty()) {
+        if (status == DrawingCsvReader::Status::FileError) {
+            CsvDrawings failed;
+            failed.fileError = reader.fileError();
+            return failed;
+        }
+        if (status == DrawingCsvReader::Status::BadRow) {
             if (result.rowErrors.size() < CsvDrawings::MaxRowErrors)
-                result.rowErrors.push_back({record.line, problem});
+                result.rowErrors.push_back({reader.line(), reader.problem()});
             else
                 ++result.moreRowErrors;
             continue;
         }
-        result.drawings.push_back(drawing);
-        result.lines.push_back(record.line);
+        result.drawings.push_back(reader.drawing());
+        result.lines.push_back(reader.line());
     }
+    result.format = reader.format();
     return result;
 }
 

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
-#include <limits>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace pbz {
 
@@ -25,20 +25,52 @@ DrawingKey keyOf(const Drawing &d)
     return {d.gameDate.toJulianDay(), whites[0], whites[1], whites[2], whites[3], whites[4], d.powerBall};
 }
 
+struct KeyHash {
+    size_t operator()(const DrawingKey &key) const noexcept
+    {
+        size_t h = 0;
+        for (qint64 v : key)
+            h = h * 1000003u ^ std::hash<qint64>()(v);
+        return h;
+    }
+};
+
 QString drawingsText(int n)
 {
     return n == 1 ? QStringLiteral("1 drawing") : QStringLiteral("%1 drawings").arg(n);
 }
 
+// A drawing of the input, kept once however often it appears.
 struct InputRow {
     Drawing drawing;
-    QString file;
+    int file = 0; // index into the file list
     int line = 0;
+    int occurrences = 1;
 };
 
-// Reads one file: its drawings into rows, or its problems (sorted by line).
-void readFile(const QString &file, const QDate &today, QVector<InputRow> *rows, ImportResult *result)
+// What the reading of the files gathers.
+struct Reading {
+    Reading(const QStringList &files, const QDate &today, const ImportProgress &progress)
+        : files(files)
+        , today(today)
+        , progress(progress)
+    {
+    }
+
+    const QStringList &files;
+    const QDate &today;
+    const ImportProgress &progress;
+    qint64 totalBytes = 0;
+    qint64 doneBytes = 0; // bytes of the files finished before the current one
+    QVector<InputRow> rows;
+    std::unordered_map<DrawingKey, int, KeyHash> index; // key -> position in rows
+    bool stop = false;                                  // cancelled, or the limit is certain
+};
+
+// Streams one file: keeps its new drawings in reading.rows, lists its problems.
+void readFile(int fileIndex, Reading &reading, ImportResult *result)
 {
+    const QString &file = reading.files[fileIndex];
     auto refuse = [&](const QString &reason) { result->problems.push_back({file, 0, reason}); };
     const QFileInfo info(file);
     if (!info.exists())
@@ -50,35 +82,93 @@ void readFile(const QString &file, const QDate &today, QVector<InputRow> *rows, 
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return refuse(QStringLiteral("the file cannot be read: %1").arg(f.errorString()));
-    const QByteArray bytes = f.read(MaxImportFileBytes + 1);
-    if (f.error() != QFileDevice::NoError)
-        return refuse(QStringLiteral("the file cannot be read: %1").arg(f.errorString()));
-    if (bytes.size() > MaxImportFileBytes)
-        return refuse(QStringLiteral("the file is too large to be a drawing history"));
 
-    const CsvDrawings csv = readDrawingsCsv(bytes);
-    if (!csv.fileError.isEmpty())
-        return refuse(csv.fileError);
-
+    DrawingCsvReader reader(f);
     QVector<ImportProblem> problems;
-    for (const CsvRowError &e : csv.rowErrors)
-        problems.push_back({file, e.line, e.reason});
-    int more = csv.moreRowErrors;
-    for (int i = 0; i < csv.drawings.size(); ++i) {
-        const QString problem = drawingProblem(csv.drawings[i], today);
-        if (!problem.isEmpty())
-            problems.push_back({file, csv.lines[i], problem});
+    int more = 0;
+    auto problem = [&](int line, const QString &reason) {
+        if (problems.size() < CsvDrawings::MaxRowErrors)
+            problems.push_back({file, line, reason});
         else
-            rows->push_back({csv.drawings[i], file, csv.lines[i]});
+            ++more;
+    };
+    qint64 reported = 0;
+    for (int n = 0;; ++n) {
+        if (reading.progress && reader.bytesRead() - reported >= CsvTokenizer::BlockBytes) {
+            reported = reader.bytesRead();
+            if (!reading.progress(reading.doneBytes + reported, reading.totalBytes)) {
+                result->cancelled = true;
+                reading.stop = true;
+                return;
+            }
+        }
+        if (reader.bytesRead() > MaxImportFileBytes)
+            return refuse(QStringLiteral("the file is too large to be a drawing history"));
+        const DrawingCsvReader::Status status = reader.next();
+        if (status == DrawingCsvReader::Status::End)
+            break;
+        if (status == DrawingCsvReader::Status::FileError)
+            return refuse(reader.fileError());
+        if (status == DrawingCsvReader::Status::BadRow) {
+            problem(reader.line(), reader.problem());
+            continue;
+        }
+        const Drawing &drawing = reader.drawing();
+        if (const QString why = drawingProblem(drawing, reading.today); !why.isEmpty()) {
+            problem(reader.line(), why);
+            continue;
+        }
+        ++result->rowsRead;
+        const auto [at, isNew] = reading.index.try_emplace(keyOf(drawing), static_cast<int>(reading.rows.size()));
+        if (!isNew) {
+            ++reading.rows[at->second].occurrences;
+            continue;
+        }
+        reading.rows.push_back({drawing, fileIndex, reader.line(), 1});
+        if (reading.rows.size() > DrawingStore::MaxDrawings) {
+            // More different drawings than the history can count, whatever is stored.
+            result->error = QStringLiteral("The files hold more than %L1 different drawings; the history can count at "
+                                           "most 32,767.")
+                                .arg(DrawingStore::MaxDrawings);
+            reading.stop = true;
+            break;
+        }
     }
-    std::stable_sort(problems.begin(), problems.end(),
-                     [](const ImportProblem &a, const ImportProblem &b) { return a.line < b.line; });
-    if (problems.size() > CsvDrawings::MaxRowErrors) {
-        more += static_cast<int>(problems.size()) - CsvDrawings::MaxRowErrors;
-        problems.resize(CsvDrawings::MaxRowErrors);
-    }
+    reading.doneBytes += reader.bytesRead();
     result->problems += problems;
     result->moreProblems += more;
+}
+
+// Chooses the input rows that are not stored yet, in input order, and counts the rest.
+void chooseNew(const Reading &reading, const QVector<Drawing> &stored, QVector<Drawing> *toAdd, ImportResult *result)
+{
+    std::unordered_set<DrawingKey, KeyHash> storedKeys;
+    std::unordered_set<qint64> storedDates, inputDates;
+    for (const Drawing &d : stored) {
+        storedKeys.insert(keyOf(d));
+        storedDates.insert(d.gameDate.toJulianDay());
+    }
+    result->alreadyStored = 0;
+    result->repeated = 0;
+    result->notes.clear();
+    toAdd->clear();
+    for (const InputRow &row : reading.rows) {
+        if (storedKeys.count(keyOf(row.drawing))) {
+            result->alreadyStored += row.occurrences;
+            continue;
+        }
+        result->repeated += row.occurrences - 1;
+        const qint64 day = row.drawing.gameDate.toJulianDay();
+        const QString where = ImportProblem{reading.files[row.file], row.line, {}}.text();
+        if (storedDates.count(day))
+            result->notes << QStringLiteral("%1another drawing is already stored for %2; both are kept")
+                                 .arg(where, row.drawing.gameDate.toString(Qt::ISODate));
+        else if (inputDates.count(day))
+            result->notes << QStringLiteral("%1an earlier row holds another drawing for %2; both are kept")
+                                 .arg(where, row.drawing.gameDate.toString(Qt::ISODate));
+        inputDates.insert(day);
+        toAdd->push_back(row.drawing);
+    }
 }
 
 } // namespace
@@ -124,73 +214,54 @@ QString ImportResult::summary() const
     return text;
 }
 
-ImportResult importDrawings(const DrawingStore &store, const QStringList &files, const QDate &today)
+ImportResult importDrawings(const DrawingStore &store, const QStringList &files, const QDate &today,
+                            const ImportProgress &progress)
 {
     ImportResult result;
     result.database = store.path();
 
-    QVector<InputRow> rows;
+    Reading reading(files, today, progress);
     for (const QString &file : files)
-        readFile(file, today, &rows, &result);
-    if (!result.problems.isEmpty() || result.moreProblems > 0)
+        reading.totalBytes += std::max<qint64>(0, QFileInfo(file).size());
+    for (int i = 0; i < files.size() && !reading.stop; ++i)
+        readFile(i, reading, &result);
+    if (result.cancelled || !result.error.isEmpty() || !result.problems.isEmpty() || result.moreProblems > 0)
         return result;
-    result.rowsRead = static_cast<int>(rows.size());
-
-    QVector<Drawing> stored;
-    const bool exists = store.exists();
-    if (exists && !store.readAll(&stored, &result.error))
-        return result;
-
-    std::set<DrawingKey> known;
-    std::set<qint64> storedDates, inputDates;
-    for (const Drawing &d : stored) {
-        known.insert(keyOf(d));
-        storedDates.insert(d.gameDate.toJulianDay());
-    }
-    const std::set<DrawingKey> storedKeys = known;
-
-    QVector<Drawing> added;
-    for (const InputRow &row : rows) {
-        const DrawingKey key = keyOf(row.drawing);
-        if (storedKeys.count(key)) {
-            ++result.alreadyStored;
-            continue;
-        }
-        if (!known.insert(key).second) {
-            ++result.repeated;
-            continue;
-        }
-        const qint64 day = row.drawing.gameDate.toJulianDay();
-        const QString where = ImportProblem{row.file, row.line, {}}.text();
-        if (storedDates.count(day))
-            result.notes << QStringLiteral("%1another drawing is already stored for %2; both are kept")
-                                .arg(where, row.drawing.gameDate.toString(Qt::ISODate));
-        else if (inputDates.count(day))
-            result.notes << QStringLiteral("%1an earlier row holds another drawing for %2; both are kept")
-                                .arg(where, row.drawing.gameDate.toString(Qt::ISODate));
-        inputDates.insert(day);
-        added.push_back(row.drawing);
-    }
-
-    const qint64 total = static_cast<qint64>(stored.size()) + added.size();
-    if (total > std::numeric_limits<qint16>::max()) {
-        result.error = QStringLiteral("The drawing database would hold %1 drawings; the history can count at most "
-                                      "32,767.")
-                           .arg(total);
+    if (progress && !progress(reading.totalBytes, reading.totalBytes)) {
+        result.cancelled = true;
         return result;
     }
-    if (added.isEmpty()) {
+    if (reading.rows.isEmpty()) {
+        result.alreadyStored = 0;
         result.ok = true;
         return result;
     }
-    if (!exists) {
-        if (!store.create(added, &result.error, &result.keptBackup))
+
+    QVector<Drawing> toAdd;
+    if (!store.exists()) {
+        chooseNew(reading, {}, &toAdd, &result);
+        if (store.create(toAdd, &result.error, &result.keptBackup)) {
+            result.created = true;
+            result.added = static_cast<int>(toAdd.size());
+            result.ok = true;
             return result;
-        result.created = true;
-    } else if (!store.appendDrawings(added, &result.error)) {
-        return result;
+        }
+        if (!store.exists())
+            return result;
+        // Another program created the database meanwhile: append to it instead.
+        result.error.clear();
+        result.keptBackup.clear();
     }
-    result.added = static_cast<int>(added.size());
+    const bool appended = store.appendChosen(
+        [&](const QVector<Drawing> &stored, QVector<Drawing> *chosen, QString *) {
+            chooseNew(reading, stored, chosen, &result);
+            toAdd = *chosen;
+            return true;
+        },
+        &result.error);
+    if (!appended)
+        return result;
+    result.added = static_cast<int>(toAdd.size());
     result.ok = true;
     return result;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 namespace pbz {
 
@@ -24,8 +25,9 @@ struct ImportResult {
     // True when the input was accepted: every drawing of it is now stored (including
     // when all of them already were). False leaves the database as it was.
     bool ok = false;
-    bool created = false; // the database did not exist and was created with the drawings
-    QString keptBackup;   // where an earlier backup beside the created database was kept
+    bool cancelled = false; // the progress callback asked to stop; nothing was changed
+    bool created = false;   // the database did not exist and was created with the drawings
+    QString keptBackup;     // where an earlier backup beside the created database was kept
 
     QString database;      // the database file, as named to the import
     int rowsRead = 0;      // drawings read from the files
@@ -37,7 +39,8 @@ struct ImportResult {
     // the rest counted in moreProblems), or a file that could not be read at all.
     QVector<ImportProblem> problems;
     int moreProblems = 0;
-    // A failure of the database itself (unreadable, locked, the backup failed).
+    // A failure of the database itself (unreadable, locked, the backup failed), or more
+    // drawings than the history can count.
     QString error;
     // Remarks that did not stop the import (a date that now holds two drawings).
     QStringList notes;
@@ -46,16 +49,25 @@ struct ImportResult {
     QString summary() const;
 };
 
-// Reads the CSV files (see readDrawingsCsv), checks every row with the entry dialog's
-// rules for the given today, and appends the new drawings to the store in one
-// transaction after the backup copy. All or nothing over all files: one bad row in
-// any file imports nothing and every bad row is listed. Rows with the same date and
+// Told now and then how far the reading of the files has come: bytes read of all the
+// files' bytes (total is 0 when the sizes are unknown). Returning false cancels the
+// import, which then changes nothing.
+using ImportProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// Reads the CSV files (see DrawingCsvReader) as streams, checks every row with the
+// entry dialog's rules for the given today, and appends the new drawings to the store
+// in one transaction after the backup copy. All or nothing over all files: one bad row
+// in any file imports nothing and every bad row is listed. Rows with the same date and
 // numbers (white balls in any order) as a stored drawing, or as an earlier row of the
-// input, are skipped and counted. A missing database is created holding the imported
-// drawings (no backup: there was nothing to copy); it is not created when the files
-// hold no drawing. Refuses an import that would leave more drawings than the history
-// scan can count.
-ImportResult importDrawings(const DrawingStore &store, const QStringList &files, const QDate &today);
+// input, are skipped and counted; the stored drawings are read under the write lock
+// that the append holds (see DrawingStore::appendChosen), so two imports at once never
+// add a drawing twice. A missing database is created holding the imported drawings (no
+// backup: there was nothing to copy); it is not created when the files hold no
+// drawing. Refuses an import that would leave more drawings than the history can count,
+// and stops reading as soon as that is certain: memory grows with the drawings kept,
+// never with the size of the files.
+ImportResult importDrawings(const DrawingStore &store, const QStringList &files, const QDate &today,
+                            const ImportProgress &progress = {});
 
 // Largest CSV file read, far above any drawing history.
 constexpr qint64 MaxImportFileBytes = 64LL * 1024 * 1024;

@@ -188,3 +188,122 @@ TEST(DrawingCsv, WriteReadRoundTripKeepsEveryDrawing)
     EXPECT_EQ(read.drawings, history);
     EXPECT_TRUE(readDrawingsCsv(writeDrawingsCsv({})).ok());
 }
+
+TEST(DrawingCsv, PublishedResultFilesReadAsTheirDrawings)
+{
+    // Rows as the files hold them (any date order), drawings as stored; the files' own
+    // extra columns (multiplier, Power Play, Double Play) are ignored.
+    const Drawing oct3 = makeDrawing(QDate(2015, 10, 3), {6, 26, 33, 44, 46}, 4);
+    const Drawing oct7 = makeDrawing(QDate(2015, 10, 7), {18, 30, 40, 48, 52}, 9);
+    const Drawing oct10 = makeDrawing(QDate(2015, 10, 10), {12, 27, 29, 43, 68}, 1);
+    const Drawing feb3 = makeDrawing(QDate(2010, 2, 3), {17, 22, 36, 37, 52}, 24);
+    const Drawing jan18 = makeDrawing(QDate(2012, 1, 18), {6, 29, 34, 44, 50}, 28);
+    const Drawing aug23 = makeDrawing(QDate(2021, 8, 23), {17, 36, 47, 60, 61}, 15);
+    const Drawing aug3 = makeDrawing(QDate(2026, 8, 3), {8, 30, 41, 48, 54}, 4);
+    const Drawing aug5 = makeDrawing(QDate(2026, 8, 5), {14, 20, 59, 60, 61}, 25);
+    struct Case {
+        const char *file;
+        CsvFormat format;
+        QVector<Drawing> drawings;
+        QVector<int> lines;
+    };
+    const Case cases[] = {
+        {"ny-open-data.csv", CsvFormat::NewYork, {oct10, feb3, oct7, jan18}, {2, 3, 4, 5}},
+        {"ny-open-data-quoted.csv", CsvFormat::NewYork, {aug5, aug23, aug3}, {2, 3, 4}},
+        {"texas-powerball.csv", CsvFormat::Texas, {feb3, jan18, oct7, aug23}, {1, 2, 3, 4}},
+        {"results-site.csv", CsvFormat::ResultsSite, {oct7, oct10, aug5}, {2, 3, 4}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const CsvDrawings read = readDrawingsCsv(fixture(c.file));
+        ASSERT_TRUE(read.ok()) << read.fileError.toStdString()
+                               << (read.rowErrors.isEmpty() ? "" : read.rowErrors[0].reason.toStdString());
+        EXPECT_EQ(read.format, c.format);
+        EXPECT_EQ(read.drawings, c.drawings);
+        EXPECT_EQ(read.lines, c.lines);
+    }
+    // Our own format holds the same drawing as every other format.
+    EXPECT_EQ(readDrawingsCsv(writeDrawingsCsv({oct3})).format, CsvFormat::Own);
+}
+
+TEST(DrawingCsv, BadRowsOfThePublishedFormatsNameTheirProblem)
+{
+    struct Case {
+        const char *name;
+        QByteArray text;
+        const char *reason; // of the row on line 2 (line 1 for Texas)
+    };
+    const Case cases[] = {
+        {"NY, five numbers", "Draw Date,Winning Numbers,Multiplier\n10/07/2015,18 30 40 48 52,3\n",
+         "Winning Numbers \"18 30 40 48 52\" does not hold 6 numbers separated by spaces"},
+        {"NY, a letter", "Draw Date,Winning Numbers,Multiplier\n10/07/2015,18 30 4O 48 52 09,3\n",
+         "Winning Numbers (number 3) \"4O\" is not a whole number"},
+        {"NY, bad date", "Draw Date,Winning Numbers,Multiplier\n10/32/2015,18 30 40 48 52 09,3\n",
+         "Draw Date \"10/32/2015\" is not a date (MM/DD/YYYY)"},
+        {"NY, missing field", "Draw Date,Winning Numbers,Multiplier\n10/07/2015,18 30 40 48 52 09\n",
+         "the row has 2 fields; the header has 3"},
+        {"results site, commas", "date,white_balls,red_ball,power_play\n10/07/2015,18|30|40|48,9,3X\n",
+         "white_balls \"18|30|40|48\" does not hold 5 numbers separated by \"|\""},
+        {"results site, empty red ball", "date,white_balls,red_ball,power_play\n10/07/2015,18|30|40|48|52,,3X\n",
+         "red_ball is empty"},
+        {"Texas, no such date", "Powerball,2,30,2010,17,22,36,37,52,24,\n", "2/30/2010 is not a date"},
+        {"Texas, white ball", "Powerball,2,3,2010,17,22,x,37,52,24,\n", "white ball 3 \"x\" is not a whole number"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CsvDrawings read = readDrawingsCsv(c.text);
+        ASSERT_TRUE(read.fileError.isEmpty()) << read.fileError.toStdString();
+        ASSERT_EQ(read.rowErrors.size(), 1);
+        EXPECT_EQ(read.rowErrors[0].reason, QString::fromUtf8(c.reason));
+    }
+    // A Texas file is known by its rows; a stray row of another game is a bad row.
+    const CsvDrawings texas = readDrawingsCsv("Powerball,2,3,2010,17,22,36,37,52,24,\n"
+                                              "Mega Millions,2,5,2010,1,2,3,4,5,6,\n");
+    ASSERT_EQ(texas.rowErrors.size(), 1);
+    EXPECT_EQ(texas.rowErrors[0].line, 2);
+    EXPECT_EQ(texas.rowErrors[0].reason, "the row does not start with \"Powerball\"");
+}
+
+TEST(DrawingCsv, ReadsAStreamAcrossItsBlocks)
+{
+    // Rows long enough to cross several blocks, one quoted field spanning a block
+    // boundary, and a two-byte character cut by a boundary.
+    QByteArray text = "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall,Notes\n";
+    QVector<Drawing> expected;
+    for (int i = 0; text.size() < 3 * CsvTokenizer::BlockBytes; ++i) {
+        const Drawing d = makeDrawing(QDate(2003, 9, 6).addDays(7 * (i % 100)), {1, 2, 3, 4, 5 + i % 40}, 1 + i % 42);
+        expected << d;
+        text += writeDrawingsCsv({d}).split('\n')[1] + ",\"caf\xC3\xA9, \"\"a\"\"\nb\"\n";
+    }
+    const CsvDrawings read = readDrawingsCsv(text);
+    ASSERT_TRUE(read.ok()) << read.fileError.toStdString()
+                           << (read.rowErrors.isEmpty() ? "" : read.rowErrors[0].reason.toStdString());
+    EXPECT_EQ(read.drawings, expected);
+    EXPECT_EQ(read.lines.back(), 2 + 2 * (expected.size() - 1));
+
+    // A byte that breaks the text far into the input refuses the whole input, naming its line.
+    for (const QByteArray &bad : {QByteArray("\xFF", 1), QByteArray("\0", 1)}) {
+        const CsvDrawings broken = readDrawingsCsv(text + "2003-09-06,5,12,23,34,45,7," + bad + "\n");
+        EXPECT_TRUE(broken.drawings.isEmpty() && broken.rowErrors.isEmpty());
+        EXPECT_EQ(broken.fileError, bad[0] == '\0' ? QStringLiteral("not a text file")
+                                                   : QStringLiteral("not UTF-8 text (line %1 holds a byte that is "
+                                                                    "not UTF-8); save it as UTF-8")
+                                                         .arg(2 + 2 * expected.size()));
+    }
+}
+
+TEST(DrawingCsv, OverlongFieldsAreCutAndNamed)
+{
+    // An unclosed quote swallows the rest of the input; its field is kept only up to
+    // the limit, whatever the size of the input.
+    const QByteArray longText(5 * CsvRecord::MaxFieldBytes, 'x');
+    const CsvDrawings unclosed =
+        readDrawingsCsv("GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n\"2003-09-06," + longText + "\n");
+    ASSERT_EQ(unclosed.rowErrors.size(), 1);
+    EXPECT_EQ(unclosed.rowErrors[0].reason, "a quoted field is not closed before the end of the file");
+
+    const CsvDrawings tooLong = readDrawingsCsv(
+        "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n2003-09-06,5,12,23,34,45," + longText + "\n");
+    ASSERT_EQ(tooLong.rowErrors.size(), 1);
+    EXPECT_EQ(tooLong.rowErrors[0].reason, "field 7 is longer than 1024 characters");
+}

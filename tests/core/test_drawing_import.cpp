@@ -228,3 +228,104 @@ TEST(DrawingImport, AFileWithoutDrawingsChangesNothing)
     EXPECT_FALSE(missing.store.exists());
     EXPECT_EQ(result.summary(), "The input holds no drawings; nothing was imported.");
 }
+
+TEST(DrawingImport, EveryFormatImportsAllOrNothing)
+{
+    // The same three drawings of 2004 in each format, rows in any order; then each file
+    // with one bad row.
+    const QVector<Drawing> expected{
+        makeDrawing(QDate(2004, 1, 3), {4, 5, 22, 41, 42}, 2),
+        makeDrawing(QDate(2004, 1, 7), {4, 7, 14, 18, 44}, 25),
+        makeDrawing(QDate(2004, 2, 4), {7, 12, 17, 25, 32}, 33),
+    };
+    struct Case {
+        const char *name;
+        QByteArray good;
+        QByteArray bad; // the good file with one row that breaks the rules
+        const char *problem;
+    };
+    const Case cases[] = {
+        {"own", writeDrawingsCsv(expected),
+         "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n2004-01-03,4,5,22,41,54,2\n",
+         "line 2: white ball 5 is 54, not a number from 1 to 53"},
+        {"New York",
+         "Draw Date,Winning Numbers,Multiplier\n02/04/2004,07 12 17 25 32 33,\n"
+         "01/03/2004,04 05 22 41 42 02,\n01/07/2004,04 07 14 18 44 25,\n",
+         "Draw Date,Winning Numbers,Multiplier\n02/04/2004,07 12 17 25 32 33,\n01/06/2004,04 07 14 18 44 25,\n",
+         "line 3: the date 2004-01-06 is not a Wednesday or a Saturday"},
+        {"Texas",
+         "Powerball,1,3,2004,4,5,22,41,42,2,\nPowerball,1,7,2004,4,7,14,18,44,25,\n"
+         "Powerball,2,4,2004,7,12,17,25,32,33,\n",
+         "Powerball,1,3,2004,4,5,22,41,42,2,\nPowerball,1,7,2004,4,7,14,18,44,43,\n",
+         "line 2: the Powerball is 43, not a number from 1 to 42"},
+        {"results site",
+         "date,white_balls,red_ball,power_play\n01/07/2004,4|7|14|18|44,25,\n"
+         "02/04/2004,7|12|17|25|32,33,\n01/03/2004,4|5|22|41|42,2,\n",
+         "date,white_balls,red_ball,power_play\n01/07/2004,4|7|14|18|18,25,\n", "line 2: white ball 5 repeats 18"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabase db({Sep6});
+        const QString good = writeFile(db, "good.csv", c.good);
+        const ImportResult result = importDrawings(db.store, {good}, Today);
+        ASSERT_TRUE(result.ok) << result.summary().toStdString()
+                               << (result.problems.isEmpty() ? "" : result.problems[0].text().toStdString());
+        EXPECT_EQ(result.added, 3);
+        EXPECT_EQ(stored(db.store), QVector<Drawing>{Sep6} + expected);
+
+        TestDatabase other({Sep6});
+        const QByteArray before = fileBytes(other.store.path());
+        const QString bad = writeFile(other, "bad.csv", c.bad);
+        const ImportResult refused = importDrawings(other.store, {bad}, Today);
+        EXPECT_FALSE(refused.ok);
+        ASSERT_EQ(refused.problems.size(), 1);
+        EXPECT_EQ(refused.problems[0].text(), bad + ", " + c.problem);
+        EXPECT_EQ(fileBytes(other.store.path()), before);
+    }
+}
+
+TEST(DrawingImport, StopsReadingOnceTheLimitIsCertainAndCancelChangesNothing)
+{
+    // 60,000 different drawings: past 32,767 of them nothing can be imported, whatever
+    // is stored, so the rest of the file is never read.
+    QByteArray text = writeDrawingsCsv({});
+    const QVector<Drawing> history = bundledHistory();
+    for (int i = 0; i < 60000; ++i) {
+        Drawing d = history[i % history.size()];
+        const int c = i / static_cast<int>(history.size());
+        d.whites = {1, 2, 3, 4, 5 + c % 48};
+        d.powerBall = 1 + c / 48;
+        text += writeDrawingsCsv({d}).mid(writeDrawingsCsv({}).size());
+    }
+    TestDatabase db({Sep6});
+    const QString file = writeFile(db, "huge.csv", text);
+    const QByteArray before = fileBytes(db.store.path());
+    qint64 furthest = 0, total = 0;
+    const ImportResult result = importDrawings(db.store, {file}, Today, [&](qint64 done, qint64 all) {
+        furthest = std::max(furthest, done);
+        total = all;
+        return true;
+    });
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "The files hold more than 32,767 different drawings; the history can count at most "
+                            "32,767.");
+    EXPECT_EQ(total, text.size());
+    EXPECT_LT(furthest, text.size() * 2 / 3);
+    EXPECT_EQ(fileBytes(db.store.path()), before);
+
+    // Cancelled while reading: nothing is written, and a missing database stays missing.
+    TestDatabase missing({}, false);
+    const QString mdb = MdbFixture;
+    for (const DrawingStore *store : {&db.store, &missing.store}) {
+        int calls = 0;
+        const ImportResult cancelled = importDrawings(*store, {mdb}, Today, [&](qint64, qint64) {
+            ++calls;
+            return false;
+        });
+        EXPECT_TRUE(cancelled.cancelled);
+        EXPECT_FALSE(cancelled.ok);
+        EXPECT_EQ(calls, 1);
+    }
+    EXPECT_EQ(fileBytes(db.store.path()), before);
+    EXPECT_FALSE(missing.store.exists());
+}

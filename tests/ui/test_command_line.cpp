@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <climits>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 
 using namespace pbz;
@@ -64,6 +65,46 @@ ProgramRun runProgram(const QStringList &arguments, const QString &workingFolder
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// Starts the built program without waiting for it (see runProgram).
+std::unique_ptr<QProcess> startProgram(const QStringList &arguments, const QString &workingFolder)
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    env.remove(QStringLiteral("QUORVANE_DATA"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), scratchDataHome());
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(workingFolder);
+    process->start(QStringLiteral(QV_BINARY_DIR "/quorvane"), arguments);
+    return process;
+}
+
+ProgramRun finish(QProcess &process)
+{
+    ProgramRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// n different drawings, valid on today's rules: every Wednesday and Saturday from
+// 1997-11-01 on, several drawings a date.
+QVector<Drawing> manyDrawings(int n)
+{
+    QVector<Drawing> drawings;
+    QDate date(1997, 11, 1);
+    for (int i = 0; drawings.size() < n; ++i) {
+        const int k = i % 40;
+        drawings.push_back(makeDrawing(date, {1 + k, 2 + k, 3 + k, 4 + k, 10 + k}, 1 + k));
+        if (k == 39)
+            date = date.addDays(date.dayOfWeek() == Qt::Wednesday ? 3 : 4);
+    }
+    return drawings;
 }
 
 QJsonObject ballRow(int number, int count, const QDate &lastDrawn)
@@ -290,4 +331,44 @@ TEST(CommandLine, TheFirstDatabaseRuleThatHoldsIsUsed)
     EXPECT_EQ(drawings({}, working.dir.path(), {{"QUORVANE_DATA", data.dir.path()}}), "Drawings: 2");
     EXPECT_EQ(drawings({"--database", option.store.path()}, working.dir.path(), {{"QUORVANE_DATA", data.dir.path()}}),
               "Drawings: 3");
+}
+
+TEST(CommandLine, TwoImportsAtOnceAddEveryDrawingOnce)
+{
+    const QVector<Drawing> input = manyDrawings(20000);
+    // Into a database that exists, and into one that neither process finds.
+    for (const bool exists : {true, false}) {
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            SCOPED_TRACE(QStringLiteral("database exists: %1, attempt %2").arg(exists).arg(attempt).toStdString());
+            TestDatabase db(bundledHistory().mid(0, 10), exists);
+            QFile csv(db.path("many.csv"));
+            ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+            csv.write(writeDrawingsCsv(input));
+            csv.close();
+
+            const QStringList arguments{"--database", db.store.path(), "import", "many.csv"};
+            auto first = startProgram(arguments, db.dir.path());
+            auto second = startProgram(arguments, db.dir.path());
+            const ProgramRun runs[2] = {finish(*first), finish(*second)};
+
+            // One of them added the drawings; the other found them stored, or found the
+            // database in use and changed nothing.
+            int added = 0;
+            for (const ProgramRun &run : runs) {
+                const QString out = QString::fromUtf8(run.out);
+                if (run.status == 0 && (out.startsWith("Added 20000 drawings") ||
+                                        (out.startsWith("Created the drawing database") &&
+                                         out.contains("with 20000 drawings"))))
+                    ++added;
+                else if (run.status == 0)
+                    EXPECT_TRUE(out.contains("Skipped 20000 drawings already stored")) << out.toStdString();
+                else
+                    EXPECT_TRUE(run.err.contains("is in use by another program")) << run.err.toStdString();
+            }
+            EXPECT_EQ(added, 1) << runs[0].out.toStdString() << runs[1].out.toStdString();
+            QVector<Drawing> stored;
+            ASSERT_TRUE(db.store.readAll(&stored, nullptr));
+            EXPECT_EQ(stored.size(), input.size() + (exists ? 10 : 0));
+        }
+    }
 }
