@@ -18,6 +18,7 @@ constexpr double ValuesPerDrawing = 6.20;
 struct Figures {
     QString platform;
     QMap<QString, QVector<double>> nsPerItem; // by benchmark family and argument
+    QMap<QString, QVector<double>> peakMb;    // the benchmarks that report their peak memory
 };
 
 double nsPerUnit(const QString &unit)
@@ -58,6 +59,8 @@ std::optional<Figures> readRun(const char *path)
         const double ns = b.value(QStringLiteral("real_time")).toDouble() *
                           nsPerUnit(b.value(QStringLiteral("time_unit")).toString());
         figures.nsPerItem[m.captured(1)].push_back(ns / items);
+        if (b.contains(QStringLiteral("peak_MB")))
+            figures.peakMb[m.captured(1)].push_back(b.value(QStringLiteral("peak_MB")).toDouble());
         if (m.captured(1).startsWith(QLatin1String("BM_WindowRun")))
             figures.platform = b.value(QStringLiteral("label")).toString();
     }
@@ -124,6 +127,24 @@ std::optional<double> times(std::optional<double> a, double factor)
     return *a * factor;
 }
 
+// The import of a large file: best time and peak memory against the targets.
+bool printImportFigure(const char *what, const Figures &f, const QString &name, double seconds, double megabytes)
+{
+    const auto b = best(f, name);
+    const QVector<double> peaks = f.peakMb.value(name);
+    if (!b || peaks.isEmpty()) {
+        std::printf("  %-44s NOT MEASURED\n", what);
+        return false;
+    }
+    const double items = name.section(u'/', 1, 1).toDouble();
+    const double s = *b * items / 1e9;
+    const double mb = *std::max_element(peaks.begin(), peaks.end());
+    const bool met = s < seconds && mb < megabytes;
+    std::printf("  %-44s %6.2f s (< %.0f s)   peak %6.1f MB (< %.0f MB)   %s\n", what, s, seconds, mb, megabytes,
+                met ? "met" : "NOT MET");
+    return met;
+}
+
 } // namespace
 
 int printBenchReport(const char *runJson, const char *xvfbJson)
@@ -167,6 +188,11 @@ int printBenchReport(const char *runJson, const char *xvfbJson)
     const QByteArray t2 = "full run / core loop alone (" + p2 + ")";
     target(t1.constData(), *run, windowFullName, 1, *run, coreFullName, 1, false, 1.25);
     target(t2.constData(), *xvfb, windowFullName, 1, *xvfb, coreFullName, 1, false, 1.25);
+
+    std::printf("\nImport of a 1,500,000-row CSV file (quorvane import, best time, highest peak)\n");
+    met &= printImportFigure("refused at the 32,767 limit", *run, QStringLiteral("BM_ImportRefused/1500000"), 3, 64);
+    met &= printImportFigure("every row read, all already stored", *run, QStringLiteral("BM_ImportRepeats/1500000"), 3,
+                             64);
     std::printf("\n%s\n", met ? "All targets met." : "Some targets were not met.");
     return met ? 0 : 1;
 }
