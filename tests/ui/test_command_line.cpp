@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,9 +13,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <climits>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace pbz;
 using namespace pbz::testing;
@@ -371,4 +377,88 @@ TEST(CommandLine, TwoImportsAtOnceAddEveryDrawingOnce)
             EXPECT_EQ(stored.size(), input.size() + (exists ? 10 : 0));
         }
     }
+}
+
+TEST(CommandLine, ExportWritesOnlyARegularFileOrANewPath)
+{
+    TestDatabase db(bundledHistory().mid(0, 5));
+    ASSERT_TRUE(db.store.AppendDrawing(bundledHistory()[5], nullptr)); // makes the backup
+    const QDir dir(db.dir.path());
+    auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray database = bytesOf(db.store.path());
+    const QByteArray backup = bytesOf(db.store.backupPath());
+
+    // What is not a regular file, or is the database under another name, is refused in
+    // one line and stays as it was.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0644), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(dir.filePath("socket"));
+    ASSERT_LT(socketPath.size(), static_cast<qsizetype>(sizeof address.sun_path));
+    std::strcpy(address.sun_path, socketPath.constData());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_TRUE(dir.mkdir("folder"));
+    ASSERT_TRUE(QFile::link(db.store.path(), dir.filePath("link-to-database")));
+    ASSERT_EQ(::link(QFile::encodeName(db.store.backupPath()).constData(),
+                     QFile::encodeName(dir.filePath("hard-link-to-backup")).constData()),
+              0);
+    struct Case {
+        QString target;
+        const char *reason;
+    };
+    const Case refused[] = {
+        {"/dev/null", "it is a device, not a regular file"},
+        {dir.filePath("pipe"), "it is a named pipe, not a regular file"},
+        {dir.filePath("socket"), "it is a socket, not a regular file"},
+        {dir.filePath("folder"), "it is a folder, not a regular file"},
+        {dir.filePath("link-to-database"), "over the drawing database or its backup"},
+        {dir.filePath("hard-link-to-backup"), "over the drawing database or its backup"},
+        {dir.filePath("no-such-folder/export.csv"), "could not be written"},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.target.toStdString());
+        QFileInfo before(c.target);
+        const ProgramRun run = runProgram({"--database", db.store.path(), "export", c.target});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.reason)) << run.err.toStdString();
+        const QFileInfo after(c.target);
+        EXPECT_EQ(after.exists(), before.exists());
+        EXPECT_EQ(after.isFile(), before.isFile());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    }
+    ::close(sock);
+    EXPECT_EQ(bytesOf(db.store.path()), database);
+    EXPECT_EQ(bytesOf(db.store.backupPath()), backup);
+    EXPECT_FALSE(QFileInfo("/dev/null").isFile());
+
+    // A regular file is replaced and keeps its permissions; a new path is created.
+    QVector<Drawing> stored;
+    ASSERT_TRUE(db.store.readAll(&stored, nullptr));
+    auto modeOf = [](const QString &path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    for (const mode_t mode : {0600, 0644, 0640}) {
+        const QString file = dir.filePath("existing.csv");
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content\n");
+        old.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
+        const ProgramRun run = runProgram({"--database", db.store.path(), "export", file});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(bytesOf(file), writeDrawingsCsv(stored));
+        EXPECT_EQ(modeOf(file), mode);
+    }
+    const ProgramRun fresh = runProgram({"--database", db.store.path(), "export", dir.filePath("new.csv")});
+    EXPECT_EQ(fresh.status, 0) << fresh.err.toStdString();
+    EXPECT_EQ(fresh.out, QStringLiteral("Exported 6 drawings to \"%1\".\n").arg(dir.filePath("new.csv")).toUtf8());
+    EXPECT_EQ(bytesOf(dir.filePath("new.csv")), writeDrawingsCsv(stored));
 }
