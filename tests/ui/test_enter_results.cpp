@@ -290,14 +290,17 @@ void markReadOnly(const QString &path)
 
 TEST_F(EnterResultsTest, AFailedAppendSaysWhyAndChangesNothing)
 {
-    enum class Fault { ReadOnly, Locked, BackupInTheWay };
+    enum class Fault { ReadOnly, Locked, WriteLocked, BackupInTheWay };
     struct Case {
         Fault fault;
         const char *reasonPart;
     };
+    // Another program holding the database locked (readers too, or only other writers)
+    // is not a broken file: the user is told to try again.
     const Case cases[] = {
         {Fault::ReadOnly, "read-only"},
-        {Fault::Locked, "locked"},
+        {Fault::Locked, "is in use by another program. Try again in a moment."},
+        {Fault::WriteLocked, "is in use by another program. Try again in a moment."},
         {Fault::BackupInTheWay, "Powerball.bak"},
     };
     for (const Case &c : cases) {
@@ -311,10 +314,11 @@ TEST_F(EnterResultsTest, AFailedAppendSaysWhyAndChangesNothing)
             markReadOnly(faulty.store.path());
             break;
         case Fault::Locked:
+        case Fault::WriteLocked:
             ASSERT_TRUE(faulty.store.AppendDrawing(makeDrawing(QDate(2005, 8, 24), {1, 2, 3, 4, 5}, 6), nullptr));
             other = std::make_unique<SQLite::Database>(QFile::encodeName(faulty.store.path()).toStdString(),
                                                        SQLite::OPEN_READWRITE);
-            other->exec("BEGIN EXCLUSIVE");
+            other->exec(c.fault == Fault::Locked ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
             break;
         case Fault::BackupInTheWay:
             ASSERT_TRUE(QDir(faulty.dir.path()).mkdir("Powerball.bak"));
@@ -340,6 +344,7 @@ TEST_F(EnterResultsTest, AFailedAppendSaysWhyAndChangesNothing)
         const auto &message = services.messages.shown[0];
         EXPECT_FALSE(message.question) << label; // no confirmation
         EXPECT_TRUE(message.text.contains(c.reasonPart)) << label << ": " << message.text.toStdString();
+        EXPECT_FALSE(message.text.contains("not a readable")) << label << ": " << message.text.toStdString();
         EXPECT_TRUE(message.text.endsWith("The drawing was not added.")) << label;
         EXPECT_FALSE(state.HistoryStale) << label;
         EXPECT_EQ(fileContents(faulty.store.path()), database) << label;
