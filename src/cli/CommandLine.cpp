@@ -235,8 +235,8 @@ int CommandLine::runImport(QIODevice &out, QIODevice &err, const QDate &today) c
         tellError(err, result.summary());
         return Failure;
     }
-    for (const QString &note : result.notes)
-        writeLine(err, QStringLiteral("note: %1").arg(note));
+    for (const ImportProblem &note : result.notes)
+        writeLine(err, QStringLiteral("note: %1").arg(note.text()));
     writeLine(out, result.summary());
     return Success;
 }

@@ -12,13 +12,27 @@ QDate SystemClock::today() const
     return QDate::currentDate();
 }
 
+std::unique_ptr<QMessageBox> makeTellBox(QWidget *parent, const QString &text, const QString &details,
+                                         MessageBoxes::Icon icon)
+{
+    using Icon = MessageBoxes::Icon;
+    auto box = std::make_unique<QMessageBox>(icon == Icon::Information ? QMessageBox::Information
+                                             : icon == Icon::Warning   ? QMessageBox::Warning
+                                                                       : QMessageBox::NoIcon,
+                                             programTitle(), text, QMessageBox::Ok, parent);
+    if (!details.isEmpty())
+        box->setDetailedText(details);
+    return box;
+}
+
 void QtMessageBoxes::tell(QWidget *parent, const QString &text, Icon icon)
 {
-    QMessageBox box(icon == Icon::Information ? QMessageBox::Information
-                    : icon == Icon::Warning   ? QMessageBox::Warning
-                                              : QMessageBox::NoIcon,
-                    programTitle(), text, QMessageBox::Ok, parent);
-    box.exec();
+    makeTellBox(parent, text, QString(), icon)->exec();
+}
+
+void QtMessageBoxes::tellWithDetails(QWidget *parent, const QString &text, const QString &details, Icon icon)
+{
+    makeTellBox(parent, text, details, icon)->exec();
 }
 
 bool QtMessageBoxes::ask(QWidget *parent, const QString &text)

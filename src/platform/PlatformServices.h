@@ -3,6 +3,9 @@
 #include "services/Services.h"
 
 #include <QElapsedTimer>
+#include <memory>
+
+class QMessageBox;
 
 namespace pbz {
 
@@ -18,9 +21,15 @@ private:
     QElapsedTimer m_monotonic;
 };
 
+// The box QtMessageBoxes shows for tell() and tellWithDetails(): the program's title,
+// the icon, the text, one OK button, and the details (when given) behind "Show Details...".
+std::unique_ptr<QMessageBox> makeTellBox(QWidget *parent, const QString &text, const QString &details,
+                                         MessageBoxes::Icon icon);
+
 class QtMessageBoxes : public MessageBoxes {
 public:
     void tell(QWidget *parent, const QString &text, Icon icon = Icon::None) override;
+    void tellWithDetails(QWidget *parent, const QString &text, const QString &details, Icon icon = Icon::None) override;
     bool ask(QWidget *parent, const QString &text) override;
     int choose(QWidget *parent, const QString &text, const QStringList &choices, int defaultChoice) override;
 };

@@ -40,6 +40,9 @@ public:
     virtual ~MessageBoxes() = default;
     // One OK button.
     virtual void tell(QWidget *parent, const QString &text, Icon icon = Icon::None) = 0;
+    // One OK button, and details (a long list) that the user can unfold.
+    virtual void tellWithDetails(QWidget *parent, const QString &text, const QString &details,
+                                 Icon icon = Icon::None) = 0;
     // Yes and No; true on Yes.
     virtual bool ask(QWidget *parent, const QString &text) = 0;
     // One button per choice, `defaultChoice` the default one, and a No button that

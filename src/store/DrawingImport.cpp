@@ -159,13 +159,15 @@ void chooseNew(const Reading &reading, const QVector<Drawing> &stored, QVector<D
         }
         result->repeated += row.occurrences - 1;
         const qint64 day = row.drawing.gameDate.toJulianDay();
-        const QString where = ImportProblem{reading.files[row.file], row.line, {}}.text();
+        const QString date = row.drawing.gameDate.toString(Qt::ISODate);
         if (storedDates.count(day))
-            result->notes << QStringLiteral("%1another drawing is already stored for %2; both are kept")
-                                 .arg(where, row.drawing.gameDate.toString(Qt::ISODate));
+            result->notes.push_back(
+                {reading.files[row.file], row.line,
+                 QStringLiteral("another drawing is already stored for %1; both are kept").arg(date)});
         else if (inputDates.count(day))
-            result->notes << QStringLiteral("%1an earlier row holds another drawing for %2; both are kept")
-                                 .arg(where, row.drawing.gameDate.toString(Qt::ISODate));
+            result->notes.push_back(
+                {reading.files[row.file], row.line,
+                 QStringLiteral("an earlier row holds another drawing for %1; both are kept").arg(date)});
         inputDates.insert(day);
         toAdd->push_back(row.drawing);
     }
@@ -182,6 +184,8 @@ QString ImportProblem::text() const
 
 QString ImportResult::summary() const
 {
+    if (cancelled)
+        return QStringLiteral("The import was cancelled; nothing was changed.");
     if (!ok) {
         if (!error.isEmpty())
             return QStringLiteral("Nothing was imported. %1").arg(error);

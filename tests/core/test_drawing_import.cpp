@@ -164,8 +164,7 @@ TEST(DrawingImport, DuplicatesAreSkippedAndCounted)
         << result.summary().toStdString();
     // Another drawing on a stored date is kept, with a note.
     ASSERT_EQ(result.notes.size(), 1);
-    EXPECT_TRUE(result.notes[0].startsWith(a + ", line 5: another drawing is already stored for 2003-09-10"))
-        << result.notes[0].toStdString();
+    EXPECT_EQ(result.notes[0].text(), a + ", line 5: another drawing is already stored for 2003-09-10; both are kept");
 
     // Importing the same files again adds nothing and writes nothing.
     const QByteArray before = fileBytes(db.store.path());

@@ -51,6 +51,7 @@ public:
         bool question = false;
         Icon icon = Icon::None;
         QStringList choices;
+        QString details; // what tellWithDetails() put behind "Show Details..."
     };
     QVector<Shown> shown;
     std::deque<bool> answers;
@@ -60,13 +61,19 @@ public:
 
     void tell(QWidget *, const QString &text, Icon icon = Icon::None) override
     {
-        shown.push_back({text, false, icon, {}});
+        shown.push_back({text, false, icon, {}, {}});
+        if (onShow)
+            onShow(shown.back());
+    }
+    void tellWithDetails(QWidget *, const QString &text, const QString &details, Icon icon = Icon::None) override
+    {
+        shown.push_back({text, false, icon, {}, details});
         if (onShow)
             onShow(shown.back());
     }
     bool ask(QWidget *, const QString &text) override
     {
-        shown.push_back({text, true, Icon::None, {}});
+        shown.push_back({text, true, Icon::None, {}, {}});
         if (onShow)
             onShow(shown.back());
         if (answers.empty())
@@ -77,7 +84,7 @@ public:
     }
     int choose(QWidget *, const QString &text, const QStringList &offered, int defaultChoice) override
     {
-        shown.push_back({text, true, Icon::None, offered});
+        shown.push_back({text, true, Icon::None, offered, {}});
         if (onShow)
             onShow(shown.back());
         if (!choices.empty()) {

@@ -1,11 +1,20 @@
+#include "EntryTestSupport.h"
 #include "MainWindowFixture.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
+#include "platform/PlatformServices.h"
+#include "shell/ImportCommand.h"
 #include "shell/PBForm.h"
 #include "store/DrawingCsv.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace pbz;
@@ -80,11 +89,103 @@ TEST_F(ImportMenuFixture, ABadFileIsRefusedWithItsRowsAndCancelDoesNothing)
     action(*form, "mnuFImport")->trigger();
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_EQ(fakes.messages.shown[0].icon, MessageBoxes::Icon::Warning);
-    EXPECT_EQ(fakes.messages.shown[0].text, "Nothing was imported: 1 problem found.\n\n" + bad +
-                                                ", line 3: the date 2005-08-30 is not a Wednesday or a Saturday");
+    EXPECT_EQ(fakes.messages.shown[0].text, "Nothing was imported: 1 problem found.\n\n"
+                                            "bad.csv, line 3: the date 2005-08-30 is not a Wednesday or a Saturday");
+    EXPECT_TRUE(fakes.messages.shown[0].details.isEmpty());
     EXPECT_FALSE(form->state().HistoryStale);
 
     QFile f(db.store.path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(ImportMenuFixture, ALongResultShowsFifteenLinesAndTheRestInItsDetailsAndFitsTheScreen)
+{
+    // A corrected copy of the stored drawings (every Powerball changed): every row is a
+    // second drawing on a stored date, each with its remark. A file of 3,000 bad rows:
+    // each row a problem.
+    QVector<Drawing> corrected = bundledHistory().mid(0, 100);
+    for (Drawing &d : corrected)
+        d.powerBall = d.powerBall % 42 + 1;
+    QByteArray bad = writeDrawingsCsv({});
+    for (int i = 0; i < 3000; ++i)
+        bad += "2005-08-30,1,2,3,4,5,6\n"; // a Tuesday
+    struct Case {
+        const char *name;
+        QString file;
+        int listed;      // problems and remarks in all
+        int detailLines; // the problems past the first 1,000 are counted in one line
+    };
+    const Case cases[] = {
+        {"corrected copy", writeCsv("corrected.csv", writeDrawingsCsv(corrected)), 100, 100},
+        {"3,000 bad rows", writeCsv("bad.csv", bad), 3000, 1001},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes.messages.shown.clear();
+        fakes.files.nextOpen = {c.file};
+        action(*form, "mnuFImport")->trigger();
+        ASSERT_EQ(fakes.messages.shown.size(), 1);
+        const auto &shown = fakes.messages.shown[0];
+        const QStringList lines = shown.text.split(u'\n');
+        EXPECT_EQ(lines.size(), 2 + ImportMessage::ShownLines) << shown.text.toStdString();
+        EXPECT_EQ(lines.back(), QStringLiteral("... and %1 more (Show Details... lists them all)")
+                                    .arg(c.listed - ImportMessage::ShownLines + 1));
+        // The box names the file without its folder; the details name it in full.
+        EXPECT_TRUE(lines[2].startsWith(QFileInfo(c.file).fileName() + ", line 2: ")) << lines[2].toStdString();
+        EXPECT_EQ(shown.details.split(u'\n').size(), c.detailLines);
+        EXPECT_TRUE(shown.details.startsWith(c.file + ", line 2: ")) << shown.details.left(200).toStdString();
+
+        // The box the program shows fits a 1024 x 768 screen, its details open or not.
+        const auto box = makeTellBox(form.get(), shown.text, shown.details, shown.icon);
+        box->show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(box->frameGeometry().width(), 1024);
+        EXPECT_LE(box->frameGeometry().height(), 768 - 40); // room for a panel
+        for (QAbstractButton *button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::ActionRole)
+                button->click(); // Show Details...
+        QCoreApplication::processEvents();
+        EXPECT_LE(box->frameGeometry().width(), 1024);
+        EXPECT_LE(box->frameGeometry().height(), 768 - 40);
+        box->close();
+    }
+}
+
+TEST_F(ImportMenuFixture, ASlowImportShowsItsProgressAndCancelChangesNothing)
+{
+    QByteArray text = writeDrawingsCsv({});
+    const QVector<Drawing> history = bundledHistory();
+    while (text.size() < 4 * CsvTokenizer::BlockBytes)
+        text += writeDrawingsCsv(history.mid(100, 300)).mid(writeDrawingsCsv({}).size());
+    const QString file = writeCsv("slow.csv", text);
+    const QByteArray before = fileContents(db.store.path());
+
+    // Every reading of the clock takes a second: the import has taken more than a
+    // moment at its first step. Cancel is pressed as soon as the window handles events.
+    fakes.clock.stepMs = 1000;
+    QString shownLabel;
+    QTimer::singleShot(0, [&] {
+        auto *progress = form->findChild<QProgressDialog *>(QStringLiteral("ImportProgress"));
+        ASSERT_NE(progress, nullptr);
+        shownLabel = progress->labelText();
+        EXPECT_TRUE(progress->isVisible());
+        EXPECT_EQ(progress->windowModality(), Qt::ApplicationModal);
+        progress->cancel();
+    });
+    fakes.files.nextOpen = {file};
+    action(*form, "mnuFImport")->trigger();
+    EXPECT_EQ(shownLabel, "Importing drawings...");
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+    EXPECT_EQ(fileContents(db.store.path()), before);
+    EXPECT_FALSE(QFile::exists(db.store.backupPath()));
+    EXPECT_FALSE(form->state().HistoryStale);
+    EXPECT_EQ(form->findChild<QProgressDialog *>(QStringLiteral("ImportProgress")), nullptr);
+
+    // Not cancelled, the same import adds its drawings and says so.
+    fakes.files.nextOpen = {file};
+    action(*form, "mnuFImport")->trigger();
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_TRUE(fakes.messages.shown[0].text.startsWith("Added 300 drawings"))
+        << fakes.messages.shown[0].text.toStdString();
 }
