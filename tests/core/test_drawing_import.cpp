@@ -328,3 +328,45 @@ TEST(DrawingImport, StopsReadingOnceTheLimitIsCertainAndCancelChangesNothing)
     EXPECT_EQ(fileBytes(db.store.path()), before);
     EXPECT_FALSE(missing.store.exists());
 }
+
+TEST(DrawingImport, PublishedResultFilesImportByTheRulesOfEachDrawingsEra)
+{
+    // Real drawings of 2010 to 2026 in the four published formats, several of them in more
+    // than one file: each is added once, checked by the rules of its own date.
+    const QDate today(2026, 8, 6);
+    const QStringList files{QStringLiteral(QV_TEST_DATA "/import/ny-open-data.csv"),
+                            QStringLiteral(QV_TEST_DATA "/import/ny-open-data-quoted.csv"),
+                            QStringLiteral(QV_TEST_DATA "/import/texas-powerball.csv"),
+                            QStringLiteral(QV_TEST_DATA "/import/results-site.csv")};
+    TestDatabase db;
+    const ImportResult result = importDrawings(db.store, files, today);
+    ASSERT_TRUE(result.ok) << result.summary().toStdString()
+                           << (result.problems.isEmpty() ? "" : result.problems[0].text().toStdString());
+    EXPECT_EQ(result.rowsRead, 14);
+    EXPECT_EQ(result.added, 7);
+    EXPECT_EQ(result.repeated, 7);
+    EXPECT_EQ(stored(db.store), (QVector<Drawing>{
+                                    makeDrawing(QDate(2010, 2, 3), {17, 22, 36, 37, 52}, 24),
+                                    makeDrawing(QDate(2012, 1, 18), {6, 29, 34, 44, 50}, 28),
+                                    makeDrawing(QDate(2015, 10, 7), {18, 30, 40, 48, 52}, 9),
+                                    makeDrawing(QDate(2015, 10, 10), {12, 27, 29, 43, 68}, 1),
+                                    makeDrawing(QDate(2021, 8, 23), {17, 36, 47, 60, 61}, 15),
+                                    makeDrawing(QDate(2026, 8, 3), {8, 30, 41, 48, 54}, 4),
+                                    makeDrawing(QDate(2026, 8, 5), {14, 20, 59, 60, 61}, 25),
+                                }));
+
+    // The same numbers a day of another era too early: nothing is imported.
+    TestDatabase other;
+    const QString early = writeFile(other, "early.csv",
+                                    "date,white_balls,red_ball,power_play\n"
+                                    "10/07/2015,18|30|40|48|52,9,3X\n"
+                                    "10/03/2015,12|27|29|43|68,1,\n"    // 68 before the 1-69 era
+                                    "08/16/2021,17|36|47|60|61,15,\n"); // a Monday before Monday drawings
+    const ImportResult refused = importDrawings(other.store, {early}, today);
+    EXPECT_FALSE(refused.ok);
+    ASSERT_EQ(refused.problems.size(), 2);
+    EXPECT_EQ(refused.problems[0].text(), early + ", line 3: white ball 5 is 68, not a number from 1 to 59");
+    EXPECT_TRUE(refused.problems[1].text().startsWith(early + ", line 4: the date 2021-08-16 is not"))
+        << refused.problems[1].text().toStdString();
+    EXPECT_EQ(stored(other.store), QVector<Drawing>{});
+}
