@@ -16,13 +16,14 @@ inline bool runsInCi()
 
 } // namespace pbz::testing
 
-// Ends a test whose real service (a CUPS server, a sound server, ...) could not be
-// started: it fails with the reason in CI and skips with the reason elsewhere, so a
-// machine without the service still passes while CI can never pass in silence.
+// Ends a test whose real service (a CUPS server, a sound server, a tool such as
+// pdftotext) could not be started: it fails with the reason in CI and skips with the
+// reason elsewhere, so a machine without the service still passes while CI can never
+// pass in silence.
 #define QV_SERVICE_UNAVAILABLE(reason)                                                                                 \
     do {                                                                                                               \
         if (::pbz::testing::runsInCi())                                                                                \
-            GTEST_FAIL() << "the real service could not be started (CI is set): " << (reason);                         \
+            GTEST_FAIL() << "a service or tool this test needs is not there (CI is set): " << (reason);                \
         else                                                                                                           \
             GTEST_SKIP() << (reason);                                                                                  \
     } while (0)

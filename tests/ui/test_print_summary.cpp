@@ -310,7 +310,7 @@ TEST_F(PrintFixture, SavedPdfHoldsBothSections)
     QString why;
     const QString text = readPdfText(file, &why);
     if (text.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+        QV_SERVICE_UNAVAILABLE(why.toStdString());
     expectSmallHistorySummary(text);
 
     // A file that cannot be written leaves nothing behind.
@@ -334,7 +334,7 @@ TEST_F(PrintFixture, ASectionLongerThanAPageGoesOnOnTheNextPage)
     QString why;
     const QString text = readPdfText(file, &why);
     if (text.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+        QV_SERVICE_UNAVAILABLE(why.toStdString());
     // Both sections run over several pages; every row is still there, the Powerball
     // section still starts on a page of its own.
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
