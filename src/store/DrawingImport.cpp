@@ -114,16 +114,19 @@ void readFile(int fileIndex, Reading &reading, ImportResult *result)
             continue;
         }
         const Drawing &drawing = reader.drawing();
+        const DrawingKey key = keyOf(drawing);
+        // A repeat of a kept drawing passed the same checks already.
+        if (const auto kept = reading.index.find(key); kept != reading.index.end()) {
+            ++result->rowsRead;
+            ++reading.rows[kept->second].occurrences;
+            continue;
+        }
         if (const QString why = drawingProblem(drawing, reading.today); !why.isEmpty()) {
             problem(reader.line(), why);
             continue;
         }
         ++result->rowsRead;
-        const auto [at, isNew] = reading.index.try_emplace(keyOf(drawing), static_cast<int>(reading.rows.size()));
-        if (!isNew) {
-            ++reading.rows[at->second].occurrences;
-            continue;
-        }
+        reading.index.emplace(key, static_cast<int>(reading.rows.size()));
         reading.rows.push_back({drawing, fileIndex, reader.line(), 1});
         if (reading.rows.size() > DrawingStore::MaxDrawings) {
             // More different drawings than the history can count, whatever is stored.
