@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "cli/CommandOutput.h"
+#include "cli/TicketCommands.h"
 #include "services/Version.h"
 #include "stats/NumberRows.h"
 #include "stats/PBMain.h"
@@ -23,25 +25,6 @@ namespace pbz {
 namespace {
 
 constexpr const char *ProgramName = "quorvane";
-
-void writeLine(QIODevice &device, const QString &line)
-{
-    device.write(line.toUtf8() + '\n');
-}
-
-void tellError(QIODevice &err, const QString &message)
-{
-    writeLine(err, QStringLiteral("%1: %2").arg(QLatin1String(ProgramName), message));
-}
-
-// The command-line answer to a missing database: never a question, but how to make one.
-QString missingDatabaseMessage(const QString &path)
-{
-    return QStringLiteral("the drawing database %1 does not exist. Start the program without a command to "
-                          "create it from the bundled history, or create it from a CSV file with "
-                          "\"quorvane import FILE\".")
-        .arg(quotedPath(path));
-}
 
 QString isoOrEmpty(const QDate &date)
 {
@@ -124,7 +107,15 @@ CommandLine::CommandLine(const QStringList &arguments)
                        QStringLiteral("The drawing database (default: Powerball.db in $QUORVANE_DATA; else in the "
                                       "working folder when it is there; else in ~/.local/share/quorvane)."),
                        QStringLiteral("FILE"))
-    , m_jsonOption(QStringLiteral("json"), QStringLiteral("stats: write JSON instead of text."))
+    , m_jsonOption(QStringLiteral("json"), QStringLiteral("stats, check, picks, backtest: write JSON instead of text."))
+    , m_sinceOption(QStringLiteral("since"),
+                    QStringLiteral("check: play the ticket from this date on (YYYY-MM-DD or M/D/YYYY; default: the "
+                                   "first stored drawing)."),
+                    QStringLiteral("DATE"))
+    , m_seedOption(QStringLiteral("seed"),
+                   QStringLiteral("backtest: the seed of the random picks (default 1); the same seed gives the same "
+                                  "figures."),
+                   QStringLiteral("N"))
     , m_helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."))
     , m_versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")},
                       QStringLiteral("Show the program's version."))
@@ -141,16 +132,27 @@ CommandLine::CommandLine(const QStringList &arguments)
                        "                  output without FILE).\n"
                        "  stats [--json]  The drawing count, the first and last drawing dates, and every\n"
                        "                  number's count and last-drawn date, most drawn first and\n"
-                       "                  longest undrawn first."));
+                       "                  longest undrawn first.\n"
+                       "  check W1 W2 W3 W4 W5 PB [--since DATE] [--json]\n"
+                       "                  Every stored drawing where the ticket wins a prize, the wins per\n"
+                       "                  tier, and what playing it in every drawing since DATE cost and won.\n"
+                       "  picks [--json]  Every kept Quick Pick and Super Pick with its result.\n"
+                       "  backtest [--seed N] [--json]\n"
+                       "                  Super Pick against Quick Pick on every drawing of the current game\n"
+                       "                  after its first 100, with 95% intervals and what chance gives."));
     // "-platform" is one unknown option, not eight unknown letters.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.addOption(m_databaseOption);
     m_parser.addOption(m_jsonOption);
+    m_parser.addOption(m_sinceOption);
+    m_parser.addOption(m_seedOption);
     m_parser.addOption(m_helpOption);
     m_parser.addOption(m_versionOption);
-    m_parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("import, export or stats."),
+    m_parser.addPositionalArgument(QStringLiteral("command"),
+                                   QStringLiteral("import, export, stats, check, picks or backtest."),
                                    QStringLiteral("[command]"));
-    m_parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("The command's files."),
+    m_parser.addPositionalArgument(QStringLiteral("files"),
+                                   QStringLiteral("The command's files (check: its six numbers)."),
                                    QStringLiteral("[FILE...]"));
 
     if (!m_parser.parse(arguments)) {
@@ -171,7 +173,11 @@ CommandLine::CommandLine(const QStringList &arguments)
     const QStringList positional = m_parser.positionalArguments();
     if (positional.isEmpty()) {
         if (m_parser.isSet(m_jsonOption))
-            m_error = QStringLiteral("--json belongs to the stats command");
+            m_error = QStringLiteral("--json belongs to the stats, check, picks and backtest commands");
+        else if (m_parser.isSet(m_sinceOption))
+            m_error = QStringLiteral("--since belongs to the check command");
+        else if (m_parser.isSet(m_seedOption))
+            m_error = QStringLiteral("--seed belongs to the backtest command");
         else
             m_startsWindows = true;
         return;
@@ -186,14 +192,37 @@ CommandLine::CommandLine(const QStringList &arguments)
             m_error = QStringLiteral("export takes at most one file");
         else if (!m_files.isEmpty() && m_files.front().isEmpty())
             m_error = QStringLiteral("export needs a file name that is not empty");
-    } else if (m_command == QLatin1String("stats")) {
+    } else if (m_command == QLatin1String("stats") || m_command == QLatin1String("picks") ||
+               m_command == QLatin1String("backtest")) {
         if (!m_files.isEmpty())
-            m_error = QStringLiteral("stats takes no file (found \"%1\")").arg(m_files.front());
+            m_error = QStringLiteral("%1 takes no file (found \"%2\")").arg(m_command, m_files.front());
+    } else if (m_command == QLatin1String("check")) {
+        if (m_files.size() != 6)
+            m_error = QStringLiteral("check needs six numbers: five white balls and the Powerball (found %1)")
+                          .arg(m_files.size());
     } else {
         m_error = QStringLiteral("unknown command \"%1\"").arg(m_command);
     }
-    if (m_error.isEmpty() && m_command != QLatin1String("stats") && m_parser.isSet(m_jsonOption))
-        m_error = QStringLiteral("--json belongs to the stats command");
+    static const QStringList jsonCommands{QStringLiteral("stats"), QStringLiteral("check"), QStringLiteral("picks"),
+                                          QStringLiteral("backtest")};
+    if (m_error.isEmpty() && !jsonCommands.contains(m_command) && m_parser.isSet(m_jsonOption))
+        m_error = QStringLiteral("--json belongs to the stats, check, picks and backtest commands");
+    if (m_error.isEmpty() && m_parser.isSet(m_sinceOption)) {
+        if (m_command != QLatin1String("check"))
+            m_error = QStringLiteral("--since belongs to the check command");
+        else if (!commandDate(m_parser.value(m_sinceOption)).isValid())
+            m_error = QStringLiteral("--since needs a date as YYYY-MM-DD or M/D/YYYY (found \"%1\")")
+                          .arg(m_parser.value(m_sinceOption));
+    }
+    if (m_error.isEmpty() && m_parser.isSet(m_seedOption)) {
+        bool ok = false;
+        m_parser.value(m_seedOption).toULongLong(&ok);
+        if (m_command != QLatin1String("backtest"))
+            m_error = QStringLiteral("--seed belongs to the backtest command");
+        else if (!ok)
+            m_error = QStringLiteral("--seed needs a whole number from 0 to 18446744073709551615 (found \"%1\")")
+                          .arg(m_parser.value(m_seedOption));
+    }
 }
 
 int CommandLine::usageError(QIODevice &err, const QString &message) const
@@ -220,6 +249,15 @@ int CommandLine::run(QIODevice &out, QIODevice &err, const QDate &today, quint64
         return runExport(out, err);
     if (m_command == QLatin1String("stats"))
         return runStats(out, err, today, seed);
+    const bool json = m_parser.isSet(m_jsonOption);
+    if (m_command == QLatin1String("check"))
+        return runCheckCommand(m_database, m_files, commandDate(m_parser.value(m_sinceOption)), json, out, err);
+    if (m_command == QLatin1String("picks"))
+        return runPicksCommand(m_database, json, out, err);
+    if (m_command == QLatin1String("backtest"))
+        return runBacktestCommand(
+            m_database, m_parser.isSet(m_seedOption) ? m_parser.value(m_seedOption).toULongLong() : DefaultBacktestSeed,
+            json, out, err);
     return usageError(err, QStringLiteral("no command given"));
 }
 

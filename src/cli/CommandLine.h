@@ -15,12 +15,19 @@ namespace pbz {
 //   quorvane [--database FILE] import FILE...   append drawings from CSV files
 //   quorvane [--database FILE] export [FILE]    write every drawing as CSV (stdout without FILE)
 //   quorvane [--database FILE] stats [--json]   what Load History computes, as text or JSON
+//   quorvane [--database FILE] check W1 W2 W3 W4 W5 PB [--since DATE] [--json]
+//                                               a ticket against every stored drawing
+//   quorvane [--database FILE] picks [--json]   the kept picks with their results
+//   quorvane [--database FILE] backtest [--seed N] [--json]
+//                                               Super Pick against Quick Pick
 //   quorvane --help | --version
 // The commands need no display: main() runs them under a QCoreApplication and creates
 // the QApplication only to start the windows.
 class CommandLine {
 public:
     enum ExitStatus { Success = 0, Failure = 1, UsageError = 2 };
+    // The backtest's seed when --seed is not given: a run repeats unless told otherwise.
+    static constexpr quint64 DefaultBacktestSeed = 1;
 
     // Reads the arguments (the program's name first). Needs no application object.
     explicit CommandLine(const QStringList &arguments);
@@ -48,6 +55,8 @@ private:
     QCommandLineParser m_parser;
     QCommandLineOption m_databaseOption;
     QCommandLineOption m_jsonOption;
+    QCommandLineOption m_sinceOption;
+    QCommandLineOption m_seedOption;
     QCommandLineOption m_helpOption;
     QCommandLineOption m_versionOption;
     QString m_error; // the bad argument, if any

@@ -83,6 +83,34 @@ bool rowIsUsable(const StoredRow &row)
 
 } // namespace
 
+void RankTallies(AnalysisState &state, const QDate &latest, RandomSource &random)
+{
+    state.currentGame = gameOf(latest);
+    const int whites = state.currentGame.whiteMax;
+    const int powers = state.currentGame.powerMax;
+
+    // Rows past the current game's range keep no stale ranks from an earlier game.
+    state.WhiteByCount.fill(CountRank{});
+    state.PowerByCount.fill(CountRank{});
+    for (int n = 1; n <= whites; ++n)
+        state.WhiteByCount[n] = CountRank{static_cast<qint16>(n), state.WhiteTallies[n].Count};
+    for (int n = 1; n <= powers; ++n)
+        state.PowerByCount[n] = CountRank{static_cast<qint16>(n), state.PowerTallies[n].Count};
+    RankByCount(1, whites, state.WhiteByCount, random);
+    RankByCount(1, powers, state.PowerByCount, random);
+
+    state.WhiteByDate.fill(DateRank{});
+    state.PowerByDate.fill(DateRank{});
+    for (int n = 1; n <= whites; ++n)
+        state.WhiteByDate[n] =
+            DateRank{static_cast<qint16>(n), state.WhiteTallies[n].Count, state.WhiteTallies[n].LastDrawn};
+    for (int n = 1; n <= powers; ++n)
+        state.PowerByDate[n] =
+            DateRank{static_cast<qint16>(n), state.PowerTallies[n].Count, state.PowerTallies[n].LastDrawn};
+    SortByLastDrawn(state.WhiteByDate, whites);
+    SortByLastDrawn(state.PowerByDate, powers);
+}
+
 ScanResult ScanHistory(AnalysisState &state, const DrawingStore &store, const QDate &today, RandomSource &random)
 {
     ScanResult result;
@@ -134,28 +162,7 @@ ScanResult ScanHistory(AnalysisState &state, const DrawingStore &store, const QD
         return result;
     }
     next.HistoryGameCount = static_cast<qint16>(games);
-    next.currentGame = gameOf(latest);
-    const int whites = next.currentGame.whiteMax;
-    const int powers = next.currentGame.powerMax;
-
-    // Rows past the current game's range keep no stale ranks from an earlier game.
-    next.WhiteByCount.fill(CountRank{});
-    next.PowerByCount.fill(CountRank{});
-    for (int n = 1; n <= whites; ++n)
-        next.WhiteByCount[n] = CountRank{static_cast<qint16>(n), next.WhiteTallies[n].Count};
-    for (int n = 1; n <= powers; ++n)
-        next.PowerByCount[n] = CountRank{static_cast<qint16>(n), next.PowerTallies[n].Count};
-    RankByCount(1, whites, next.WhiteByCount, random);
-    RankByCount(1, powers, next.PowerByCount, random);
-
-    for (int n = 1; n <= whites; ++n)
-        next.WhiteByDate[n] =
-            DateRank{static_cast<qint16>(n), next.WhiteTallies[n].Count, next.WhiteTallies[n].LastDrawn};
-    for (int n = 1; n <= powers; ++n)
-        next.PowerByDate[n] =
-            DateRank{static_cast<qint16>(n), next.PowerTallies[n].Count, next.PowerTallies[n].LastDrawn};
-    SortByLastDrawn(next.WhiteByDate, whites);
-    SortByLastDrawn(next.PowerByDate, powers);
+    RankTallies(next, latest, random);
 
     state = std::move(next);
     result.ok = true;

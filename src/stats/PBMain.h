@@ -88,6 +88,11 @@ void RankByCount(int low, int high, std::span<CountRank> rows, RandomSource &ran
 // Exchange sort: rows 1..n of a 1-based table in ascending LastDrawn. Deterministic.
 void SortByLastDrawn(std::span<DateRank> rows, int n);
 
+// The scan's last steps on tallies already counted: sets the current game (the era of
+// `latest`, the latest drawing counted), then rebuilds the count rankings (random pivots
+// from `random`) and the last-drawn rankings of that game's numbers.
+void RankTallies(AnalysisState &state, const QDate &latest, RandomSource &random);
+
 // What a scan found besides the tables.
 struct ScanResult {
     bool ok = false;

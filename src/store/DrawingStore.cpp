@@ -1,6 +1,7 @@
 #include "store/DrawingStore.h"
 
 #include "store/DatabaseBackup.h"
+#include "store/PickStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -383,6 +384,7 @@ bool DrawingStore::appendChosen(const AppendChooser &choose, QString *error) con
         if (!backup.make(*db, error))
             return false;
         insertRows(*db, toAdd);
+        scoreKeptPicks(*db);
         transaction.commit();
         return true;
     } catch (const std::exception &e) {

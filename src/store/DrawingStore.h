@@ -92,7 +92,8 @@ public:
     // handed to choose, so what choose checks against is what its drawings are added to,
     // whatever other programs do meanwhile. Then, unless choose picked nothing, the
     // backup copy and the insert as in AppendDrawing. Refuses, appending nothing, when
-    // the table would then hold more than MaxDrawings drawings.
+    // the table would then hold more than MaxDrawings drawings. Kept picks of the appended
+    // dates are scored in the same transaction (PickStore.h).
     bool appendChosen(const AppendChooser &choose, QString *error) const;
 
     // Every stored drawing with valid values, oldest first (rows in engine order
