@@ -3,6 +3,7 @@
 #include "cli/CommandOutput.h"
 #include "store/PickStore.h"
 #include "tickets/Backtest.h"
+#include "tickets/BacktestText.h"
 #include "tickets/KeptPickText.h"
 #include "tickets/Money.h"
 #include "tickets/TicketCheck.h"
@@ -20,16 +21,6 @@ namespace {
 QString grouped(qint64 value)
 {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(value);
-}
-
-QString fixed(double value, int decimals)
-{
-    return QLocale::c().toString(value, 'f', decimals);
-}
-
-QString percent(double rate)
-{
-    return fixed(rate * 100, 1) + QLatin1Char('%');
 }
 
 QJsonValue jsonDate(const QDate &date)
@@ -304,49 +295,23 @@ int runBacktestCommand(const QString &database, quint64 seed, bool json, QIODevi
         return 0;
     }
 
-    const auto interval = [](const Interval &i, bool asPercent) {
-        return asPercent ? QStringLiteral("%1 to %2").arg(percent(i.low), percent(i.high))
-                         : QStringLiteral("%1 to %2").arg(fixed(i.low, 2), fixed(i.high, 2));
-    };
-    const auto row = [](const QString &caption, const QString &a, const QString &b, const QString &c) {
-        return QStringLiteral("  %1  %2  %3  %4\n")
-            .arg(caption.leftJustified(22), a.leftJustified(26), b.leftJustified(26), c);
-    };
     QString text = QStringLiteral("Backtest of Super Pick against Quick Pick, seed %1\n").arg(r.seed);
     text += QStringLiteral("Current game: %1\n").arg(gameText(r.game));
     text += QStringLiteral("Drawings predicted: %1, %2 to %3 (the game's first %4 drawings only feed the history)\n\n")
                 .arg(grouped(r.predictions))
                 .arg(r.first.toString(Qt::ISODate), r.last.toString(Qt::ISODate))
                 .arg(r.warmup);
-    text += row(QString(), QStringLiteral("Super Pick"), QStringLiteral("Quick Pick"), QStringLiteral("Chance"));
-    const auto matches = [&](const MethodFigures &m) {
-        return QStringLiteral("%1 (%2)").arg(fixed(m.meanMatches, 3), interval(m.matchesInterval, false));
+    const auto row = [](const BacktestFigureRow &f) {
+        return QStringLiteral("  %1  %2  %3  %4\n")
+            .arg(f.caption.leftJustified(32), f.superPick.leftJustified(16), f.quickPick.leftJustified(16), f.chance);
     };
-    const auto hits = [&](const MethodFigures &m) {
-        return QStringLiteral("%1 = %2 (%3)").arg(m.prizeHits).arg(percent(m.hitRate), interval(m.hitInterval, true));
-    };
-    text += row(QStringLiteral("White numbers matched"), matches(r.superPick), matches(r.quickPick),
-                fixed(r.chanceMatches, 3));
+    text += row({QString(), QStringLiteral("Super Pick"), QStringLiteral("Quick Pick"), QStringLiteral("Chance")});
+    for (const BacktestFigureRow &f : backtestFigureRows(r))
+        text += row(f);
     text +=
-        row(QStringLiteral("Drawings with a prize"), hits(r.superPick), hits(r.quickPick), percent(r.chanceHitRate));
-    const auto share = [&](int count) {
-        return QStringLiteral("%1 = %2").arg(count).arg(percent(static_cast<double>(count) / r.predictions));
-    };
-    text += row(QStringLiteral("Powerball matched"), share(r.superPick.powerHits), share(r.quickPick.powerHits),
-                percent(chancePower));
-    text +=
-        QStringLiteral("  Prizes by tier (chance: the count expected in %1 drawings)\n").arg(grouped(r.predictions));
-    for (int i = 0; i < PrizeTierCount; ++i) {
-        const auto tier = static_cast<PrizeTier>(i);
-        text += row(QStringLiteral("    %1").arg(prizeTierName(tier)), QString::number(r.superPick.tierHits[i]),
-                    QString::number(r.quickPick.tierHits[i]),
-                    fixed(r.predictions / tierOdds(tier, r.game.whiteMax, r.game.powerMax), 2));
-    }
-    text += QStringLiteral("\nSuper Pick less Quick Pick, drawing by drawing: %1 white numbers (95% interval %2), %3 "
-                           "points of prize hits (95% interval %4)\n")
-                .arg(fixed(r.matchesDifference, 3), interval(r.matchesDifferenceInterval, false),
-                     fixed(r.hitDifference * 100, 1), interval(r.hitDifferenceInterval, true));
-    text += QStringLiteral("Intervals in brackets are 95% intervals.\n\n%1\n").arg(r.verdict);
+        QStringLiteral("  (chance: the share, or the count expected in %1 drawings)\n\n").arg(grouped(r.predictions));
+    text += backtestDifferenceText(r) + QLatin1Char('\n');
+    text += QStringLiteral("\n%1\n").arg(r.verdict);
     out.write(text.toUtf8());
     return 0;
 }

@@ -5,8 +5,10 @@
 #include "services/Services.h"
 #include "stats/PBMain.h"
 #include "stats/RankingView.h"
+#include "store/PickStore.h"
 
 #include <QString>
+#include <array>
 
 class QWidget;
 
@@ -40,6 +42,8 @@ public:
     virtual void showBall(int position, const QString &numberText) = 0;
     // Appends a row to one of the lists.
     virtual void addListRow(BallList list, const RankingRow &row) = 0;
+    // Keeps a pick the window has shown in full, for the next drawing day.
+    virtual void keepPick(PickKind kind, const std::array<int, 5> &whites, int powerBall) = 0;
 
     // The progress caption (Games).
     virtual QString progressText() const = 0;

@@ -15,6 +15,7 @@ class SystemClock : public Clock {
 public:
     SystemClock() { m_monotonic.start(); }
     QDate today() const override;
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
     qint64 monotonicMs() const override { return m_monotonic.elapsed(); }
 
 private:

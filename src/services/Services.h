@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -17,11 +18,14 @@ inline QString programTitle()
     return QStringLiteral("PowerBall Zentrope");
 }
 
-// Today's date and a monotonic clock (for pauses; unaffected by midnight).
+// Today's date, the local time of day and a monotonic clock (for pauses; unaffected by
+// midnight).
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual QDate today() const = 0;
+    // The local date and time, as a kept pick records it.
+    virtual QDateTime now() const = 0;
     virtual qint64 monotonicMs() const = 0;
 };
 

@@ -13,6 +13,10 @@
 #include "stats/NumberSummary.h"
 #include "stats/OverdueView.h"
 #include "store/DatabaseGuard.h"
+#include "store/PickStore.h"
+#include "tickets/ui/BacktestWindow.h"
+#include "tickets/ui/CheckTicketWindow.h"
+#include "tickets/ui/MyPicksWindow.h"
 #include "widgets/BallShape.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/ControlFactory.h"
@@ -206,6 +210,15 @@ void PBForm::buildMenus()
     mnuByDate->setObjectName(QStringLiteral("mnuByDate"));
     mnuByDate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
+    mnuAnalysis = menuBar()->addMenu(QStringLiteral("&Analysis"));
+    mnuAnalysis->setObjectName(QStringLiteral("mnuAnalysis"));
+    mnuACheckTicket = mnuAnalysis->addAction(QStringLiteral("Check a &Ticket..."));
+    mnuACheckTicket->setObjectName(QStringLiteral("mnuACheckTicket"));
+    mnuAMyPicks = mnuAnalysis->addAction(QStringLiteral("My &Picks..."));
+    mnuAMyPicks->setObjectName(QStringLiteral("mnuAMyPicks"));
+    mnuABacktest = mnuAnalysis->addAction(QStringLiteral("&Backtest..."));
+    mnuABacktest->setObjectName(QStringLiteral("mnuABacktest"));
+
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuHPB = mnuHelp->addAction(QStringLiteral("Powerball Zentrope &Help"));
@@ -325,6 +338,9 @@ void PBForm::History_Click()
             return;
         }
         updateStatusBar();
+        // A database made before picks were kept gets their table now; one that cannot be
+        // written still shows its history, and keeping a pick says why it failed.
+        PickStore(m_store.path()).prepare(nullptr);
         ShowHistoryView();
         if (result.skipped > 0) {
             m_services.messages->tell(
@@ -458,6 +474,9 @@ void PBForm::connectCommands()
     connect(mnuByDate, &QAction::triggered, this, &PBForm::mnuByDate_Click);
     connect(mnuHPB, &QAction::triggered, this, &PBForm::mnuHPB_Click);
     connect(mnuHAbout, &QAction::triggered, this, &PBForm::mnuHAbout_Click);
+    connect(mnuACheckTicket, &QAction::triggered, this, &PBForm::mnuACheckTicket_Click);
+    connect(mnuAMyPicks, &QAction::triggered, this, &PBForm::mnuAMyPicks_Click);
+    connect(mnuABacktest, &QAction::triggered, this, &PBForm::mnuABacktest_Click);
 
     // SuperPick is the window's cancel button: Esc presses it while it is enabled.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -509,6 +528,73 @@ void PBForm::ListView_DblClick()
     ViewGame::showGame(m_ViewGame, this, m_services, m_store, m_state.SelectedGameDate);
     if (m_ViewGame)
         m_windows.add(m_ViewGame);
+}
+
+void PBForm::mnuACheckTicket_Click()
+{
+    if (m_checkTicket) {
+        bringToFront(m_checkTicket);
+        return;
+    }
+    if (!ensureDatabase(m_store, *m_services.messages, this))
+        return;
+    m_checkTicket = new CheckTicketWindow(m_services, m_store, this);
+    m_windows.add(m_checkTicket);
+    if (!m_checkTicket->Form_Load())
+        m_checkTicket->close();
+}
+
+void PBForm::mnuAMyPicks_Click()
+{
+    if (m_myPicks) {
+        m_myPicks->reload();
+        bringToFront(m_myPicks);
+        return;
+    }
+    if (!ensureDatabase(m_store, *m_services.messages, this))
+        return;
+    m_myPicks = new MyPicksWindow(m_services, m_store, this);
+    m_windows.add(m_myPicks);
+    m_myPicks->Form_Load();
+}
+
+void PBForm::mnuABacktest_Click()
+{
+    if (m_backtest) {
+        bringToFront(m_backtest);
+        return;
+    }
+    if (!ensureDatabase(m_store, *m_services.messages, this))
+        return;
+    m_backtest = new BacktestWindow(m_services, m_store, this);
+    m_windows.add(m_backtest);
+    m_backtest->Form_Load();
+}
+
+CheckTicketWindow *PBForm::checkTicketWindow() const
+{
+    return m_checkTicket.data();
+}
+
+MyPicksWindow *PBForm::myPicksWindow() const
+{
+    return m_myPicks.data();
+}
+
+BacktestWindow *PBForm::backtestWindow() const
+{
+    return m_backtest.data();
+}
+
+void PBForm::keepPick(PickKind kind, const std::array<int, 5> &whites, int powerBall)
+{
+    QString error;
+    if (!PickStore(m_store.path()).keep(kind, whites, powerBall, m_services.clock->now(), nullptr, &error)) {
+        m_services.messages->tell(this, error, MessageBoxes::Icon::Warning);
+        return;
+    }
+    if (m_myPicks)
+        m_myPicks->reload();
 }
 
 frmEnterResults *PBForm::enterResultsWindow() const

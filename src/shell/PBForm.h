@@ -27,6 +27,9 @@ class frmEnterResults;
 class frmSearchResults;
 class ViewGame;
 class SimRunControl;
+class CheckTicketWindow;
+class MyPicksWindow;
+class BacktestWindow;
 
 // The main window: the ball row, the two ranked lists, the command buttons, the menus
 // and the status bar. It owns the shared AnalysisState and the one random generator.
@@ -70,6 +73,15 @@ public:
     void mnuFPrint_Click();
     // Prints the summary of the last history view on the default printer.
     void PrintNumberSummary();
+    // Analysis: Check a Ticket, My Picks and Backtest, each one window, shown again when
+    // open. They need the drawing database (created first when missing, as Load History does).
+    void mnuACheckTicket_Click();
+    void mnuAMyPicks_Click();
+    void mnuABacktest_Click();
+    CheckTicketWindow *checkTicketWindow() const;
+    MyPicksWindow *myPicksWindow() const;
+    BacktestWindow *backtestWindow() const;
+
     // Help, About and the banner picture.
     void mnuHPB_Click();
     void mnuHAbout_Click();
@@ -93,6 +105,8 @@ public:
     void hideBallRow() override;
     void showBall(int position, const QString &numberText) override;
     void addListRow(BallList list, const RankingRow &row) override;
+    // Keeps the pick in the drawing database (a failure is told); My Picks lists it at once.
+    void keepPick(PickKind kind, const std::array<int, 5> &whites, int powerBall) override;
     QString progressText() const override;
     void setProgressText(const QString &text) override;
     CommandStates commandStates() const override;
@@ -134,6 +148,9 @@ private:
     QPointer<frmEnterResults> m_frmEnterResults;
     QPointer<frmSearchResults> m_frmSearchResults;
     QPointer<ViewGame> m_ViewGame;
+    QPointer<CheckTicketWindow> m_checkTicket;
+    QPointer<MyPicksWindow> m_myPicks;
+    QPointer<BacktestWindow> m_backtest;
 
     // Controls.
     ClickableImage *Image1 = nullptr;
@@ -165,6 +182,10 @@ private:
     QAction *mnuFExit = nullptr;
     QMenu *mnuSearch = nullptr;
     QAction *mnuByDate = nullptr;
+    QMenu *mnuAnalysis = nullptr;
+    QAction *mnuACheckTicket = nullptr;
+    QAction *mnuAMyPicks = nullptr;
+    QAction *mnuABacktest = nullptr;
     QMenu *mnuHelp = nullptr;
     QAction *mnuHPB = nullptr;
     QAction *mnuHAbout = nullptr;

@@ -14,11 +14,13 @@ namespace pbz::testing {
 class FakeClock : public Clock {
 public:
     QDate todayValue{2005, 8, 31};
+    QTime timeOfDay{12, 0};
     mutable qint64 nowMs = 0;
     qint64 stepMs = 10;
     mutable int readings = 0;
 
     QDate today() const override { return todayValue; }
+    QDateTime now() const override { return QDateTime(todayValue, timeOfDay); }
     qint64 monotonicMs() const override
     {
         ++readings;

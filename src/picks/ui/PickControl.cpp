@@ -42,6 +42,8 @@ void PickControl::QuickPick_Click()
     for (qint16 white : pick.whites)
         AddPickRow(BallList::White, white, state.WhiteTallies);
     AddPickRow(BallList::Power, pick.powerBall, state.PowerTallies);
+    m_window.keepPick(PickKind::Quick, {pick.whites[0], pick.whites[1], pick.whites[2], pick.whites[3], pick.whites[4]},
+                      pick.powerBall);
     EndPick(saved);
 }
 
@@ -67,6 +69,8 @@ void PickControl::SuperPick_Click()
     if (m_window.isUnloading())
         return;
     AddPickRow(BallList::Power, powerBall, state.PowerTallies);
+    const auto &w = chooser.whites();
+    m_window.keepPick(PickKind::Super, {w[0], w[1], w[2], w[3], w[4]}, powerBall);
     EndPick(saved);
 }
 

@@ -10,7 +10,8 @@
 namespace pbz {
 
 // Quick Pick and Super Pick on the main window, with the ball-by-ball reveal and the
-// guard that disables the window's commands while a pick runs. A pick lets window events
+// guard that disables the window's commands while a pick runs. A pick shown in full is
+// kept (MainWindowHost::keepPick). A pick lets window events
 // through before each sound and during each half-second pause, so other handlers can
 // run inside it; when the window is being closed meanwhile, the pick stops at once.
 class PickControl : public QObject {

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "tickets/Backtest.h"
+#include "tickets/ui/TicketWindow.h"
+
+#include <QPointer>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QThread;
+class QTimer;
+class QTreeWidget;
+
+namespace pbz {
+
+// Backtest: does Super Pick beat Quick Pick on this history? Runs the backtest of
+// tickets/Backtest.h with the seed in the box, on a thread of its own so the windows stay
+// responsive, with a progress bar and Cancel; then shows the figures of both methods
+// beside what chance gives, and the sentence that sums them up.
+class BacktestWindow : public TicketWindow {
+    Q_OBJECT
+public:
+    BacktestWindow(const Services &services, const DrawingStore &store, QWidget *parent = nullptr);
+    // A run still going is cancelled and waited for.
+    ~BacktestWindow() override;
+
+    void Form_Load();
+    // Starts a run with the seed in the box (a bad seed is refused with a message).
+    void Run_Click();
+    // Asks a running backtest to stop; it stops after the drawing it is on.
+    void Cancel_Click();
+
+    bool isRunning() const;
+    // The last completed run (ok false before any).
+    const BacktestResult &result() const { return m_result; }
+    // Called on the backtest's thread after each drawing predicted, before Cancel is
+    // looked at (tests hold a run there).
+    void setProgressObserver(std::function<void(int done, int total)> observer);
+
+signals:
+    // A run ended: completed, cancelled or failed.
+    void runEnded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // What the thread and the window share; the thread keeps it alive on its own.
+    struct Run {
+        std::atomic<int> done{0};
+        std::atomic<int> total{0};
+        std::atomic<bool> cancel{false};
+        std::function<void(int, int)> observer;
+        QString error;
+        BacktestResult result;
+    };
+
+    void showProgress();
+    void runFinished();
+    void showResult();
+
+    std::shared_ptr<Run> m_run;
+    QThread *m_thread = nullptr;
+    QTimer *m_progressTimer = nullptr;
+    std::function<void(int, int)> m_observer;
+    BacktestResult m_result;
+
+    QLabel *m_intro = nullptr;
+    QLineEdit *m_seed = nullptr;
+    QPushButton *m_runButton = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_summary = nullptr;
+    QTreeWidget *m_figures = nullptr;
+    QLabel *m_difference = nullptr;
+    QLabel *m_verdict = nullptr;
+    QPushButton *m_close = nullptr;
+};
+
+} // namespace pbz

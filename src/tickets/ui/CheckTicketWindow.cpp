@@ -1,0 +1,248 @@
+#include "tickets/ui/CheckTicketWindow.h"
+
+#include "stats/DateText.h"
+#include "tickets/KeptPickText.h"
+#include "tickets/Money.h"
+#include "tickets/TicketCheck.h"
+#include "widgets/ControlFactory.h"
+#include "widgets/WindowPlacement.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace pbz {
+
+namespace {
+
+// The ball row: six circles 840 twips apart, with a margin around them.
+constexpr int BallRowLeft = 120;
+constexpr int BallRowTop = 60;
+constexpr int BallRowWidth = BallRowLeft * 2 + 840 * 5 + 735;
+constexpr int BallRowHeight = BallRowTop * 2 + 675;
+
+QString grouped(qint64 value)
+{
+    return QLocale().toString(value);
+}
+
+} // namespace
+
+CheckTicketWindow::CheckTicketWindow(const Services &services, const DrawingStore &store, QWidget *parent)
+    : TicketWindow(services, store, "CheckTicketWindow", QStringLiteral("Check a Ticket - PowerBall"), parent)
+{
+    m_instructions = makeText("Instructions");
+
+    auto *ballRow = new QWidget(this);
+    ballRow->setObjectName(QStringLiteral("BallRow"));
+    ballRow->setFixedSize(m_tw(BallRowWidth), m_tw(BallRowHeight));
+    const BallBoxes balls = makeBallBoxes(ballRow, m_tw, BallRowLeft, BallRowTop, false);
+    m_shapes = balls.shapes;
+    m_boxes = balls.texts;
+    for (QLineEdit *box : m_boxes)
+        box->installEventFilter(this);
+
+    auto *sinceLabel = makeText("SinceLabel", QStringLiteral("Played in every drawing since:"));
+    m_since = new QDateEdit(this);
+    m_since->setObjectName(QStringLiteral("SinceDate"));
+    m_since->setCalendarPopup(true);
+    m_since->setDisplayFormat(shortDateFormat());
+    m_since->setAccessibleName(QStringLiteral("Played in every drawing since"));
+    sinceLabel->setBuddy(m_since);
+    m_check = makeButton("Check", QStringLiteral("&Check"));
+    m_check->setDefault(true);
+    m_close = makeButton("Close", QStringLiteral("Close"));
+
+    m_summary = makeText("Summary", QString(), true);
+    m_wins = makeList(
+        "WinList", {QStringLiteral("Date"), QStringLiteral("Drawn"), QStringLiteral("Tier"), QStringLiteral("Prize")},
+        {3});
+    m_wins->setAccessibleName(QStringLiteral("Drawings where the ticket wins"));
+    m_tiers = makeList("TierList", {QStringLiteral("Tier"), QStringLiteral("Prize"), QStringLiteral("Wins")}, {1, 2});
+    m_tiers->setAccessibleName(QStringLiteral("Wins per tier"));
+
+    m_money = new QGroupBox(this);
+    m_money->setObjectName(QStringLiteral("Money"));
+    auto *moneyGrid = new QGridLayout(m_money);
+    static const char *const captions[5] = {"Tickets bought", "Cost", "Fixed prizes won", "Jackpots won", "Net"};
+    static const char *const names[5] = {"Tickets", "Cost", "FixedPrizes", "Jackpots", "Net"};
+    for (int i = 0; i < 5; ++i) {
+        auto *caption = new QLabel(QString::fromLatin1(captions[i]), m_money);
+        m_moneyValues[i] = new QLabel(m_money);
+        m_moneyValues[i]->setObjectName(QString::fromLatin1(names[i]));
+        m_moneyValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption->setBuddy(m_moneyValues[i]);
+        moneyGrid->addWidget(caption, i, 0);
+        moneyGrid->addWidget(m_moneyValues[i], i, 1);
+    }
+    m_note = makeText("Note", QString(), true);
+
+    auto *entryRow = new QHBoxLayout;
+    entryRow->addWidget(sinceLabel);
+    entryRow->addWidget(m_since);
+    entryRow->addStretch(1);
+    entryRow->addWidget(m_check);
+
+    auto *side = new QVBoxLayout;
+    side->addWidget(m_tiers, 1);
+    side->addWidget(m_money);
+
+    auto *results = new QHBoxLayout;
+    results->addWidget(m_wins, 3);
+    results->addLayout(side, 2);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_note, 1);
+    bottom->addWidget(m_close, 0, Qt::AlignBottom);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_instructions);
+    layout->addWidget(ballRow, 0, Qt::AlignHCenter);
+    layout->addLayout(entryRow);
+    layout->addWidget(m_summary);
+    layout->addLayout(results, 1);
+    layout->addLayout(bottom);
+
+    m_wins->setMinimumSize(m_tw(5400), m_tw(3600));
+    m_tiers->setMinimumWidth(m_tw(3000));
+    m_tiers->setMinimumHeight(m_tw(2400));
+    m_money->hide();
+
+    connect(m_check, &QPushButton::clicked, this, &CheckTicketWindow::Check_Click);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool CheckTicketWindow::readHistory()
+{
+    QString error;
+    if (!loadTicketHistory(m_store, &m_history, &error)) {
+        tell(error, MessageBoxes::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void CheckTicketWindow::showGame()
+{
+    const Game &game = m_history.currentGame;
+    m_instructions->setText(
+        QStringLiteral("Type the five white numbers (1 to %1) and the Powerball (1 to %2) of your ticket:")
+            .arg(game.whiteMax)
+            .arg(game.powerMax));
+    if (!m_history.drawings.isEmpty()) {
+        const QDate first = m_history.drawings.front().gameDate;
+        const QDate last = m_history.drawings.back().gameDate;
+        const QDate chosen = m_since->date();
+        m_since->setDateRange(first, last);
+        if (chosen < first || chosen > last)
+            m_since->setDate(first);
+    }
+}
+
+bool CheckTicketWindow::Form_Load()
+{
+    if (!readHistory())
+        return false;
+    m_since->setDate(m_history.drawings.isEmpty() ? QDate() : m_history.drawings.front().gameDate);
+    showGame();
+    m_summary->setText(
+        QStringLiteral("The ticket is checked against %1 stored drawings.").arg(grouped(m_history.drawings.size())));
+    adjustSize();
+    centreOnScreen(this);
+    show();
+    activateWindow();
+    m_boxes[0]->setFocus();
+    return true;
+}
+
+void CheckTicketWindow::Check_Click()
+{
+    if (!readHistory())
+        return;
+    if (m_history.drawings.isEmpty()) {
+        tell(QStringLiteral("The drawing database holds no drawings to check the ticket against."));
+        return;
+    }
+    showGame();
+    EntryTexts texts;
+    for (int k = 0; k < 6; ++k)
+        texts[k] = m_boxes[k]->text();
+    const EntryCheck check = checkEntryBoxes(texts, m_history.currentGame);
+    if (!check.passed()) {
+        tell(check.message);
+        if (check.box >= 0)
+            m_boxes[check.box]->setFocus();
+        return;
+    }
+    const Drawing numbers = entryDrawing(QDate(), texts);
+    const Ticket ticket{numbers.whites, numbers.powerBall};
+    const PrizeTable prizes = PrizeTable::load();
+    const TicketCheckResult r = checkTicket(m_history.drawings, ticket, m_since->date(), prizes);
+
+    m_wins->clear();
+    for (const TicketWin &w : r.wins)
+        addRow(m_wins, {shortDateText(w.drawing.gameDate), numbersText(w.drawing.whites, w.drawing.powerBall),
+                        prizeTierName(w.tier), tierPrizeText(w.tier, prizes)});
+    fitColumns(m_wins);
+    m_tiers->clear();
+    for (int i = 0; i < PrizeTierCount; ++i) {
+        const auto tier = static_cast<PrizeTier>(i);
+        addRow(m_tiers, {prizeTierName(tier), tierPrizeText(tier, prizes), QString::number(r.tierWins[i])});
+    }
+    fitColumns(m_tiers);
+
+    const QString sinceText = r.since.isValid() ? shortDateText(r.since) : QString();
+    m_summary->setText(r.played == 0
+                           ? QStringLiteral("%1 was not played: no stored drawing since %2 has rules it fits.")
+                                 .arg(numbersText(ticket.whites, ticket.powerBall), sinceText)
+                           : QStringLiteral("%1 wins a prize in %2 of the %3 drawings from %4 to %5.")
+                                 .arg(numbersText(ticket.whites, ticket.powerBall), grouped(r.prizeWins()),
+                                      grouped(r.played), shortDateText(r.first), shortDateText(r.last)));
+    m_money->setTitle(QStringLiteral("Played in every drawing since %1").arg(sinceText));
+    m_moneyValues[0]->setText(grouped(r.played));
+    m_moneyValues[1]->setText(dollarText(r.cost));
+    m_moneyValues[2]->setText(dollarText(r.fixedPrizes));
+    m_moneyValues[3]->setText(QStringLiteral("%1, not valued").arg(r.jackpots));
+    m_moneyValues[4]->setText(dollarText(r.net));
+    m_money->show();
+    QString note = QStringLiteral("Today's prizes and a %1 ticket, for every drawing.").arg(dollarText(r.ticketPrice));
+    if (r.unplayable > 0)
+        note += QStringLiteral(" %1 drawings under earlier rules, whose ranges these numbers do not fit, were not "
+                               "played.")
+                    .arg(grouped(r.unplayable));
+    m_note->setText(note);
+}
+
+bool CheckTicketWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto at = std::find(m_boxes.begin(), m_boxes.end(), watched);
+    if (at != m_boxes.end()) {
+        QLineEdit *box = *at;
+        // The "?" each box starts with goes as soon as the box is entered.
+        if (event->type() == QEvent::FocusIn && box->text() == QLatin1String("?"))
+            box->clear();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                // Enter moves on to the next box; in the Powerball box it checks the ticket.
+                if (at + 1 != m_boxes.end())
+                    (*(at + 1))->setFocus();
+                else
+                    m_check->click();
+                return true;
+            }
+        }
+    }
+    return TicketWindow::eventFilter(watched, event);
+}
+
+} // namespace pbz

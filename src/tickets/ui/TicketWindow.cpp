@@ -1,0 +1,85 @@
+#include "tickets/ui/TicketWindow.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace pbz {
+
+TicketWindow::TicketWindow(const Services &services, const DrawingStore &store, const char *name, const QString &title,
+                           QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinMaxButtonsHint)
+    , m_services(services)
+    , m_store(store)
+{
+    setObjectName(QString::fromLatin1(name));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+    setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
+    m_tw = Twips{static_cast<double>(logicalDpiX())};
+}
+
+QTreeWidget *TicketWindow::makeList(const char *name, const QStringList &captions, const QVector<int> &numeric)
+{
+    auto *list = new QTreeWidget(this);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setFont(designFont("MS Sans Serif", 8.25));
+    list->setColumnCount(static_cast<int>(captions.size()));
+    list->setHeaderLabels(captions);
+    list->header()->setSectionsMovable(false);
+    list->header()->setStretchLastSection(true);
+    for (int c = 0; c < captions.size(); ++c)
+        list->headerItem()->setTextAlignment(c,
+                                             (numeric.contains(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return list;
+}
+
+void TicketWindow::addRow(QTreeWidget *list, const QStringList &cells) const
+{
+    auto *item = new QTreeWidgetItem(cells);
+    for (int c = 0; c < cells.size(); ++c)
+        item->setTextAlignment(c, Qt::Alignment(list->headerItem()->textAlignment(c)));
+    list->addTopLevelItem(item);
+}
+
+void TicketWindow::fitColumns(QTreeWidget *list) const
+{
+    for (int c = 0; c < list->columnCount(); ++c)
+        list->resizeColumnToContents(c);
+}
+
+QLabel *TicketWindow::makeText(const char *name, const QString &text, bool wrap)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(wrap);
+    return label;
+}
+
+QPushButton *TicketWindow::makeButton(const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(true);
+    return button;
+}
+
+void TicketWindow::tell(const QString &text, MessageBoxes::Icon icon)
+{
+    m_services.messages->tell(this, text, icon);
+    activateWindow();
+}
+
+bool TicketWindow::ask(const QString &text)
+{
+    const bool yes = m_services.messages->ask(this, text);
+    activateWindow();
+    return yes;
+}
+
+} // namespace pbz

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "services/Services.h"
+#include "store/DrawingStore.h"
+#include "widgets/Twips.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace pbz {
+
+// What the ticket windows (Check a Ticket, My Picks, Backtest) share: a modeless window
+// of the main window, deleted when closed, that works on the drawing database, with
+// message boxes over it and report lists in the program's list font.
+class TicketWindow : public QWidget {
+    Q_OBJECT
+protected:
+    TicketWindow(const Services &services, const DrawingStore &store, const char *name, const QString &title,
+                 QWidget *parent);
+
+    // A report list with these column captions; `numeric` columns are right-aligned.
+    QTreeWidget *makeList(const char *name, const QStringList &captions, const QVector<int> &numeric = {});
+    // Appends a row; the alignment of its cells follows the list's header.
+    void addRow(QTreeWidget *list, const QStringList &cells) const;
+    // Sizes the columns to their texts.
+    void fitColumns(QTreeWidget *list) const;
+    QLabel *makeText(const char *name, const QString &text = QString(), bool wrap = false);
+    QPushButton *makeButton(const char *name, const QString &caption);
+
+    void tell(const QString &text, MessageBoxes::Icon icon = MessageBoxes::Icon::None);
+    bool ask(const QString &text);
+
+    Twips m_tw;
+    Services m_services;
+    DrawingStore m_store;
+};
+
+} // namespace pbz
