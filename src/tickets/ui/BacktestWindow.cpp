@@ -57,10 +57,10 @@ BacktestWindow::BacktestWindow(const Services &services, const DrawingStore &sto
     m_summary = makeText("Summary", QString(), true);
     m_figures = makeList(
         "Figures", {QString(), QStringLiteral("Super Pick"), QStringLiteral("Quick Pick"), QStringLiteral("Chance")},
-        {1, 2, 3});
+        {1, 2, 3}, 0);
     m_figures->setAccessibleName(QStringLiteral("Backtest figures"));
     m_figures->setSelectionMode(QAbstractItemView::NoSelection);
-    m_figures->setMinimumSize(m_tw(8400), m_tw(3900));
+    m_figures->setMinimumWidth(m_tw(8400));
     m_difference = makeText("Difference", QString(), true);
     m_verdict = makeText("Verdict", QString(), true);
     QFont bold = m_verdict->font();
@@ -231,8 +231,10 @@ void BacktestWindow::showResult()
     for (const BacktestFigureRow &row : backtestFigureRows(r))
         addRow(m_figures, {row.caption, row.superPick, row.quickPick, row.chance});
     fitColumns(m_figures);
+    showAllRows(m_figures);
     m_difference->setText(backtestDifferenceText(r) + QLatin1Char('.'));
     m_verdict->setText(r.verdict);
+    growToFit();
 }
 
 void BacktestWindow::closeEvent(QCloseEvent *event)

@@ -65,9 +65,10 @@ CheckTicketWindow::CheckTicketWindow(const Services &services, const DrawingStor
     m_summary = makeText("Summary", QString(), true);
     m_wins = makeList(
         "WinList", {QStringLiteral("Date"), QStringLiteral("Drawn"), QStringLiteral("Tier"), QStringLiteral("Prize")},
-        {3});
+        {3}, 1);
     m_wins->setAccessibleName(QStringLiteral("Drawings where the ticket wins"));
-    m_tiers = makeList("TierList", {QStringLiteral("Tier"), QStringLiteral("Prize"), QStringLiteral("Wins")}, {1, 2});
+    m_tiers =
+        makeList("TierList", {QStringLiteral("Tier"), QStringLiteral("Prize"), QStringLiteral("Wins")}, {1, 2}, 0);
     m_tiers->setAccessibleName(QStringLiteral("Wins per tier"));
 
     m_money = new QGroupBox(this);
@@ -93,8 +94,9 @@ CheckTicketWindow::CheckTicketWindow(const Services &services, const DrawingStor
     entryRow->addWidget(m_check);
 
     auto *side = new QVBoxLayout;
-    side->addWidget(m_tiers, 1);
+    side->addWidget(m_tiers);
     side->addWidget(m_money);
+    side->addStretch(1);
 
     auto *results = new QHBoxLayout;
     results->addWidget(m_wins, 3);
@@ -114,7 +116,6 @@ CheckTicketWindow::CheckTicketWindow(const Services &services, const DrawingStor
 
     m_wins->setMinimumSize(m_tw(5400), m_tw(3600));
     m_tiers->setMinimumWidth(m_tw(3000));
-    m_tiers->setMinimumHeight(m_tw(2400));
     m_money->hide();
 
     connect(m_check, &QPushButton::clicked, this, &CheckTicketWindow::Check_Click);
@@ -199,6 +200,7 @@ void CheckTicketWindow::Check_Click()
         addRow(m_tiers, {prizeTierName(tier), tierPrizeText(tier, prizes), QString::number(r.tierWins[i])});
     }
     fitColumns(m_tiers);
+    showAllRows(m_tiers);
 
     const QString sinceText = r.since.isValid() ? shortDateText(r.since) : QString();
     m_summary->setText(r.played == 0
@@ -220,6 +222,7 @@ void CheckTicketWindow::Check_Click()
                                "played.")
                     .arg(grouped(r.unplayable));
     m_note->setText(note);
+    growToFit();
 }
 
 bool CheckTicketWindow::eventFilter(QObject *watched, QEvent *event)

@@ -26,9 +26,11 @@ MyPicksWindow::MyPicksWindow(const Services &services, const DrawingStore &store
     : TicketWindow(services, store, "MyPicksWindow", QStringLiteral("My Picks - PowerBall"), parent)
 {
     m_summary = makeText("Summary", QString(), true);
-    m_list = makeList("PickList", {QStringLiteral("Picked"), QStringLiteral("Kind"), QStringLiteral("Drawing"),
-                                   QStringLiteral("Numbers"), QStringLiteral("Drawn"), QStringLiteral("Matched"),
-                                   QStringLiteral("Result")});
+    m_list = makeList("PickList",
+                      {QStringLiteral("Picked"), QStringLiteral("Kind"), QStringLiteral("Drawing"),
+                       QStringLiteral("Numbers"), QStringLiteral("Drawn"), QStringLiteral("Matched"),
+                       QStringLiteral("Result")},
+                      {}, 6);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setAccessibleName(QStringLiteral("Kept picks"));
     m_list->setMinimumSize(m_tw(10500), m_tw(4200));

@@ -2,7 +2,9 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace pbz {
@@ -21,7 +23,8 @@ TicketWindow::TicketWindow(const Services &services, const DrawingStore &store, 
     m_tw = Twips{static_cast<double>(logicalDpiX())};
 }
 
-QTreeWidget *TicketWindow::makeList(const char *name, const QStringList &captions, const QVector<int> &numeric)
+QTreeWidget *TicketWindow::makeList(const char *name, const QStringList &captions, const QVector<int> &numeric,
+                                    int stretch)
 {
     auto *list = new QTreeWidget(this);
     list->setObjectName(QString::fromLatin1(name));
@@ -32,7 +35,8 @@ QTreeWidget *TicketWindow::makeList(const char *name, const QStringList &caption
     list->setColumnCount(static_cast<int>(captions.size()));
     list->setHeaderLabels(captions);
     list->header()->setSectionsMovable(false);
-    list->header()->setStretchLastSection(true);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionResizeMode(stretch, QHeaderView::Stretch);
     for (int c = 0; c < captions.size(); ++c)
         list->headerItem()->setTextAlignment(c,
                                              (numeric.contains(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
@@ -49,8 +53,27 @@ void TicketWindow::addRow(QTreeWidget *list, const QStringList &cells) const
 
 void TicketWindow::fitColumns(QTreeWidget *list) const
 {
-    for (int c = 0; c < list->columnCount(); ++c)
+    for (int c = 0; c < list->columnCount(); ++c) {
         list->resizeColumnToContents(c);
+        list->setColumnWidth(c, list->columnWidth(c) + m_tw(180));
+    }
+}
+
+void TicketWindow::showAllRows(QTreeWidget *list) const
+{
+    int height = list->header()->sizeHint().height() + 2 * list->frameWidth();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        height += list->sizeHintForRow(i);
+    if (list->horizontalScrollBar()->isVisible())
+        height += list->horizontalScrollBar()->height();
+    list->setFixedHeight(height);
+}
+
+void TicketWindow::growToFit()
+{
+    if (QLayout *l = layout())
+        l->activate();
+    resize(size().expandedTo(sizeHint()));
 }
 
 QLabel *TicketWindow::makeText(const char *name, const QString &text, bool wrap)

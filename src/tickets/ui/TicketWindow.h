@@ -22,12 +22,17 @@ protected:
     TicketWindow(const Services &services, const DrawingStore &store, const char *name, const QString &title,
                  QWidget *parent);
 
-    // A report list with these column captions; `numeric` columns are right-aligned.
-    QTreeWidget *makeList(const char *name, const QStringList &captions, const QVector<int> &numeric = {});
+    // A report list with these column captions; `numeric` columns are right-aligned and
+    // the `stretch` column takes the room the others leave.
+    QTreeWidget *makeList(const char *name, const QStringList &captions, const QVector<int> &numeric, int stretch);
     // Appends a row; the alignment of its cells follows the list's header.
     void addRow(QTreeWidget *list, const QStringList &cells) const;
-    // Sizes the columns to their texts.
+    // Sizes the columns to their texts, with a little room between them.
     void fitColumns(QTreeWidget *list) const;
+    // Makes the list exactly tall enough to show every row it holds without scrolling.
+    void showAllRows(QTreeWidget *list) const;
+    // Grows the window where its contents need more room than it has.
+    void growToFit();
     QLabel *makeText(const char *name, const QString &text = QString(), bool wrap = false);
     QPushButton *makeButton(const char *name, const QString &caption);
 
