@@ -1,0 +1,438 @@
+#include "fakes/TestDatabase.h"
+#include "services/RandomSource.h"
+#include "store/DrawingImport.h"
+#include "store/PickStore.h"
+#include "tickets/Backtest.h"
+#include "tickets/Money.h"
+#include "tickets/TicketCheck.h"
+#include "tickets/TicketHistory.h"
+
+#include <QFile>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+using namespace pbz;
+using namespace pbz::testing;
+
+namespace {
+
+constexpr Game Today{69, 26};
+
+// Wednesdays and Saturdays from `first` on (a Wednesday or a Saturday), `count` of them.
+QVector<QDate> drawingDays(QDate first, int count)
+{
+    QVector<QDate> days;
+    for (QDate d = first; days.size() < count; d = d.addDays(1))
+        if (d.dayOfWeek() == Qt::Wednesday || d.dayOfWeek() == Qt::Saturday)
+            days << d;
+    return days;
+}
+
+// Drawings of today's game on those days, with numbers from a seeded generator.
+QVector<Drawing> randomDrawings(const QVector<QDate> &days, quint64 seed)
+{
+    RandomSource random(seed);
+    QVector<Drawing> drawings;
+    for (const QDate &day : days) {
+        Drawing d;
+        d.gameDate = day;
+        for (int k = 0; k < 5; ++k) {
+            int w;
+            do
+                w = static_cast<int>(random.below(69)) + 1;
+            while (std::find(d.whites.begin(), d.whites.begin() + k, w) != d.whites.begin() + k);
+            d.whites[k] = w;
+        }
+        d.powerBall = static_cast<int>(random.below(26)) + 1;
+        drawings << d;
+    }
+    return drawings;
+}
+
+QVector<KeptPick> listed(const PickStore &store)
+{
+    QVector<KeptPick> picks;
+    QString error;
+    EXPECT_TRUE(store.list(&picks, &error)) << error.toStdString();
+    return picks;
+}
+
+QStringList tables(const QString &path)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    QStringList names;
+    while (q.executeStep())
+        names << QString::fromStdString(q.getColumn(0).getString());
+    return names;
+}
+
+} // namespace
+
+// Ticket 1 2 3 4 5 PB 6 against a fixture whose every drawing was counted by hand.
+TEST(CheckTicket, CountsEveryTierByHandAndValuesOnlyFixedPrizes)
+{
+    const QVector<Drawing> drawings{
+        makeDrawing({2016, 1, 2}, {1, 2, 3, 4, 5}, 6),       // 5+PB: the ticket itself
+        makeDrawing({2016, 1, 6}, {9, 4, 3, 2, 1}, 6),       // 4+PB
+        makeDrawing({2016, 1, 9}, {5, 4, 3, 10, 11}, 7),     // 3
+        makeDrawing({2016, 1, 13}, {20, 21, 22, 23, 24}, 6), // PB only
+        makeDrawing({2016, 1, 16}, {1, 20, 21, 22, 23}, 9),  // 1 white: nothing
+        makeDrawing({2016, 1, 20}, {1, 2, 30, 31, 32}, 6),   // 2+PB
+        makeDrawing({2016, 1, 23}, {1, 2, 30, 31, 32}, 8),   // 2 whites: nothing
+        makeDrawing({2016, 1, 27}, {1, 2, 3, 4, 5}, 7),      // 5
+    };
+    const PrizeTable prizes;
+    const Ticket ticket{{1, 2, 3, 4, 5}, 6};
+    const TicketCheckResult all = checkTicket(drawings, ticket, QDate(), prizes);
+
+    EXPECT_EQ(all.since, QDate(2016, 1, 2));
+    EXPECT_EQ(all.played, 8);
+    EXPECT_EQ(all.unplayable, 0);
+    std::array<int, PrizeTierCount> expected{};
+    for (PrizeTier t : {PrizeTier::FivePlusPower, PrizeTier::Five, PrizeTier::FourPlusPower, PrizeTier::Three,
+                        PrizeTier::TwoPlusPower, PrizeTier::PowerOnly})
+        expected[static_cast<int>(t)] = 1;
+    EXPECT_EQ(all.tierWins, expected);
+    ASSERT_EQ(all.prizeWins(), 6);
+    // The ticket equal to a drawing is the jackpot on that date and nowhere else.
+    EXPECT_EQ(all.wins[0].drawing.gameDate, QDate(2016, 1, 2));
+    EXPECT_EQ(all.wins[0].tier, PrizeTier::FivePlusPower);
+    EXPECT_EQ(all.jackpots, 1);
+    EXPECT_EQ(all.wins[1].whitesMatched, 4);
+    EXPECT_TRUE(all.wins[1].powerMatched);
+    EXPECT_DOUBLE_EQ(all.cost, 16);
+    EXPECT_DOUBLE_EQ(all.fixedPrizes, 1'000'000 + 50'000 + 7 + 7 + 4);
+    EXPECT_DOUBLE_EQ(all.net, 1'050'018 - 16);
+
+    // From 1/9/2016 on: six drawings, 3, PB only, 2+PB and 5.
+    const TicketCheckResult since = checkTicket(drawings, ticket, QDate(2016, 1, 9), prizes);
+    EXPECT_EQ(since.played, 6);
+    EXPECT_EQ(since.first, QDate(2016, 1, 9));
+    EXPECT_EQ(since.jackpots, 0);
+    EXPECT_DOUBLE_EQ(since.fixedPrizes, 1'000'000 + 7 + 7 + 4);
+    EXPECT_DOUBLE_EQ(since.cost, 12);
+}
+
+TEST(CheckTicket, DrawingsOfRulesTheTicketDoesNotFitAreNotPlayed)
+{
+    const QVector<Drawing> drawings{
+        makeDrawing({2003, 9, 6}, {5, 12, 23, 34, 45}, 7), // 1-53 and 1-42: 60 cannot be played
+        makeDrawing({2016, 1, 2}, {5, 12, 23, 34, 60}, 7), // today's game
+    };
+    const TicketCheckResult r = checkTicket(drawings, Ticket{{5, 12, 23, 34, 60}, 7}, QDate(), PrizeTable{});
+    EXPECT_EQ(r.played, 1);
+    EXPECT_EQ(r.unplayable, 1);
+    ASSERT_EQ(r.prizeWins(), 1);
+    EXPECT_EQ(r.wins[0].drawing.gameDate, QDate(2016, 1, 2));
+    EXPECT_EQ(r.jackpots, 1);
+}
+
+TEST(CheckTicket, NumbersAreReadLikeTheEntryDialogForTheCurrentGame)
+{
+    struct Case {
+        EntryTexts texts;
+        QString message; // empty: accepted
+    } const cases[] = {
+        {{"5", "12", "23", "34", "69", "26"}, ""},
+        {{"5", "12", "23", "34", "70", "26"}, "Ball # 5: Only Numbers from 1 - 69 are allowed!"},
+        {{"0", "12", "23", "34", "45", "7"}, "Ball # 1:  Only Numbers from 1 - 69 are allowed!"},
+        {{"5", "12", "23", "34", "45", "27"}, "PowerBall: Only PowerBall Numbers from 1 - 26 are allowed!"},
+        {{"5", "ab", "23", "34", "45", "7"}, "Ball # 2:  Only Numbers from 1 - 69 are allowed!"},
+        {{"5", "12", "23", "05", "45", "7"}, "You entered a duplicate number - please correct the error"},
+    };
+    for (const Case &c : cases) {
+        QString message;
+        const auto ticket = readTicket(c.texts, Today, &message);
+        EXPECT_EQ(message, c.message) << c.texts[4].toStdString();
+        EXPECT_EQ(ticket.has_value(), c.message.isEmpty());
+    }
+    QString message;
+    EXPECT_FALSE(readTicket({"5", "12", "23", "34", "54", "7"}, DesignGame, &message));
+}
+
+TEST(Money, DollarsWithGroupsAndCentsOnlyWhenThereAreAny)
+{
+    EXPECT_EQ(dollarText(4), "$4");
+    EXPECT_EQ(dollarText(1'000'000), "$1,000,000");
+    EXPECT_EQ(dollarText(-6522), "-$6,522");
+    EXPECT_EQ(dollarText(2.5), "$2.50");
+    EXPECT_EQ(dollarText(-0.001), "$0");
+}
+
+TEST(PickStore, TheDrawingOfAPickIsTheNextDrawingDayNotYetStored)
+{
+    struct Case {
+        QDate pickDay, latestStored, expected;
+    } const cases[] = {
+        {{2005, 9, 1}, {2005, 8, 31}, {2005, 9, 3}},   // Thursday: Saturday
+        {{2005, 8, 31}, {2005, 8, 27}, {2005, 8, 31}}, // a Wednesday not yet stored: that day
+        {{2005, 8, 31}, {2005, 8, 31}, {2005, 9, 3}},  // its drawing stored: the next
+        {{2021, 8, 22}, {2021, 8, 21}, {2021, 8, 23}}, // the first Monday drawing
+        {{2021, 8, 16}, {2021, 8, 14}, {2021, 8, 18}}, // Mondays before it are no drawing days
+        {{2026, 8, 6}, {}, {2026, 8, 8}},              // nothing stored
+        {{2005, 9, 1}, {2005, 9, 10}, {2005, 9, 14}},  // a drawing stored ahead of today
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pickDrawingDate(c.pickDay, c.latestStored), c.expected) << c.pickDay.toString().toStdString();
+}
+
+TEST(PickStore, PicksSurviveAReopenAndAreScoredWhenTheirDrawingIsAppended)
+{
+    TestDatabase db({makeDrawing({2005, 8, 31}, {1, 2, 3, 4, 5}, 6)});
+    const QDateTime thursday(QDate(2005, 9, 1), QTime(9, 30, 15));
+    {
+        const PickStore store(db.store.path());
+        KeptPick kept;
+        QString error;
+        ASSERT_TRUE(store.keep(PickKind::Quick, {9, 8, 7, 6, 5}, 4, thursday, &kept, &error)) << error.toStdString();
+        EXPECT_EQ(kept.drawingDate, QDate(2005, 9, 3));
+        ASSERT_TRUE(store.keep(PickKind::Super, {10, 20, 30, 40, 50}, 4, thursday.addSecs(60), nullptr, &error));
+    }
+    // A new connection, as after a restart.
+    const PickStore reopened(db.store.path());
+    QVector<KeptPick> picks = listed(reopened);
+    ASSERT_EQ(picks.size(), 2);
+    EXPECT_EQ(picks[0].kind, PickKind::Quick);
+    EXPECT_EQ(picks[0].pickedAt, thursday);
+    EXPECT_EQ(picks[0].whites, (std::array<int, 5>{9, 8, 7, 6, 5}));
+    EXPECT_EQ(picks[1].kind, PickKind::Super);
+    EXPECT_FALSE(picks[0].scored());
+
+    // Another date's drawing scores nothing; the pick's own drawing scores both.
+    ASSERT_TRUE(db.store.AppendDrawing(makeDrawing({2005, 9, 7}, {9, 8, 7, 1, 2}, 4), nullptr));
+    EXPECT_FALSE(listed(reopened)[0].scored());
+    QString error;
+    ASSERT_TRUE(db.store.AppendDrawing(makeDrawing({2005, 9, 3}, {5, 6, 11, 12, 13}, 4), &error))
+        << error.toStdString();
+    picks = listed(reopened);
+    ASSERT_TRUE(picks[0].scored());
+    EXPECT_EQ(*picks[0].whitesMatched, 2);
+    EXPECT_TRUE(*picks[0].powerMatched);
+    ASSERT_TRUE(picks[0].drawn.has_value());
+    EXPECT_EQ(picks[0].drawn->whites, (std::array<int, 5>{5, 6, 11, 12, 13}));
+    EXPECT_EQ(*picks[1].whitesMatched, 0);
+
+    // Deleting one leaves the other and every drawing.
+    ASSERT_TRUE(reopened.remove({picks[0].id}, &error));
+    picks = listed(reopened);
+    ASSERT_EQ(picks.size(), 1);
+    EXPECT_EQ(picks[0].kind, PickKind::Super);
+    QVector<Drawing> drawings;
+    db.store.readAll(&drawings, nullptr);
+    EXPECT_EQ(drawings.size(), 3);
+}
+
+TEST(PickStore, AnImportScoresThePicksOfItsDates)
+{
+    TestDatabase db({makeDrawing({2005, 8, 31}, {1, 2, 3, 4, 5}, 6)});
+    const PickStore store(db.store.path());
+    ASSERT_TRUE(
+        store.keep(PickKind::Quick, {1, 2, 3, 40, 41}, 9, QDateTime(QDate(2005, 9, 1), QTime(8, 0)), nullptr, nullptr));
+    const QString csv = db.path(QStringLiteral("new.csv"));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n2005-09-03,41,40,3,22,23,8\n");
+    f.close();
+    const ImportResult result = importDrawings(db.store, {csv}, QDate(2005, 9, 4));
+    ASSERT_TRUE(result.ok) << result.summary().toStdString();
+    const QVector<KeptPick> picks = listed(store);
+    ASSERT_TRUE(picks[0].scored());
+    EXPECT_EQ(*picks[0].whitesMatched, 3);
+    EXPECT_FALSE(*picks[0].powerMatched);
+}
+
+TEST(PickStore, ADatabaseWithoutTheTableOpensAndGetsIt)
+{
+    const QVector<Drawing> drawings{makeDrawing({2005, 8, 27}, {1, 2, 3, 4, 5}, 6),
+                                    makeDrawing({2005, 8, 31}, {7, 8, 9, 10, 11}, 12)};
+    TestDatabase db(drawings);
+    ASSERT_EQ(tables(db.store.path()), QStringList{"GameData"});
+    const PickStore store(db.store.path());
+    EXPECT_TRUE(listed(store).isEmpty()); // read without the table: no picks, nothing written
+    EXPECT_EQ(tables(db.store.path()), QStringList{"GameData"});
+
+    // An append to an old database works and leaves it without the table.
+    ASSERT_TRUE(db.store.AppendDrawing(makeDrawing({2005, 9, 3}, {1, 2, 3, 4, 6}, 6), nullptr));
+    EXPECT_EQ(tables(db.store.path()), QStringList{"GameData"});
+
+    QString error;
+    ASSERT_TRUE(store.prepare(&error)) << error.toStdString();
+    EXPECT_EQ(tables(db.store.path()), (QStringList{"GameData", "KeptPicks"}));
+    QVector<Drawing> after;
+    ASSERT_TRUE(db.store.readAll(&after, &error));
+    EXPECT_EQ(after.size(), 3);
+    EXPECT_TRUE(store.prepare(&error)); // once there, left alone
+}
+
+TEST(PickStore, AReadOnlyDatabaseListsItsPicksAndRefusesNewOnes)
+{
+    TestDatabase db({makeDrawing({2005, 8, 31}, {1, 2, 3, 4, 5}, 6)});
+    const PickStore store(db.store.path());
+    ASSERT_TRUE(
+        store.keep(PickKind::Quick, {9, 8, 7, 6, 5}, 4, QDateTime(QDate(2005, 9, 1), QTime(8, 0)), nullptr, nullptr));
+    {
+        // A write version above 2 in the file header makes SQLite refuse every write, for
+        // any user (file modes do not bind root).
+        QFile f(db.store.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(18));
+        ASSERT_EQ(f.write(QByteArray(1, '\x03')), 1);
+    }
+    QString error;
+    EXPECT_FALSE(
+        store.keep(PickKind::Super, {1, 2, 3, 4, 5}, 6, QDateTime(QDate(2005, 9, 1), QTime(8, 1)), nullptr, &error));
+    EXPECT_TRUE(error.contains("read-only")) << error.toStdString();
+    EXPECT_EQ(listed(store).size(), 1);
+    EXPECT_FALSE(store.remove({listed(store)[0].id}, &error));
+    EXPECT_EQ(listed(store).size(), 1);
+}
+
+TEST(Backtest, NeedsMoreThanTheWarmUpDrawingsOfTheCurrentGame)
+{
+    // 2015-era drawings before 100 of today's game: the older ones do not count.
+    QVector<Drawing> drawings = randomDrawings(drawingDays(QDate(2015, 9, 2), 2), 1);
+    for (Drawing &d : drawings) {
+        d.whites = {1, 2, 3, 4, 5};
+        d.powerBall = 1; // 1-59 and 1-35 era
+    }
+    drawings += randomDrawings(drawingDays(QDate(2015, 10, 7), 100), 2);
+    const TicketHistory history = ticketHistory(drawings);
+    EXPECT_EQ(history.currentGameStart(), 2);
+    const BacktestResult r = runBacktest(history.drawings, history.currentGame, 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "The backtest needs more than 100 drawings of the current game (white balls 1 to 69, "
+                       "Powerball 1 to 26); the database holds 100.");
+}
+
+TEST(Backtest, TheSameSeedGivesTheSameFiguresAndChanceIsTheGamesOwn)
+{
+    const QVector<Drawing> drawings = randomDrawings(drawingDays(QDate(2016, 1, 2), 260), 7);
+    const BacktestResult a = runBacktest(drawings, Today, 42);
+    const BacktestResult b = runBacktest(drawings, Today, 42);
+    ASSERT_TRUE(a.ok) << a.error.toStdString();
+    EXPECT_EQ(a.predictions, 160);
+    EXPECT_EQ(a.first, drawings[100].gameDate);
+    EXPECT_EQ(a.last, drawings.back().gameDate);
+    EXPECT_EQ(a.superPick.meanMatches, b.superPick.meanMatches);
+    EXPECT_EQ(a.quickPick.tierHits, b.quickPick.tierHits);
+    EXPECT_EQ(a.matchesDifferenceInterval.low, b.matchesDifferenceInterval.low);
+    EXPECT_EQ(a.verdict, b.verdict);
+    for (int i = 0; i < a.predictions; ++i) {
+        EXPECT_EQ(a.details[i].superWhites, b.details[i].superWhites);
+        EXPECT_EQ(a.details[i].quickWhites, b.details[i].quickWhites);
+    }
+    const BacktestResult other = runBacktest(drawings, Today, 43);
+    int samePicks = 0;
+    for (int i = 0; i < a.predictions; ++i)
+        samePicks += a.details[i].quickWhites == other.details[i].quickWhites;
+    EXPECT_LT(samePicks, 3);
+
+    EXPECT_DOUBLE_EQ(a.chanceMatches, 25.0 / 69);
+    EXPECT_NEAR(1 / a.chanceHitRate, 24.87, 0.01);
+    // The figures agree with the predictions they come from.
+    int superHits = 0;
+    double quickMatches = 0;
+    for (const BacktestPrediction &p : a.details) {
+        superHits += prizeTierFor(p.superMatches, p.superPowerMatched).has_value();
+        quickMatches += p.quickMatches;
+        EXPECT_EQ(p.superMatches, whiteMatches(p.superWhites, p.drawn.whites));
+    }
+    EXPECT_EQ(a.superPick.prizeHits, superHits);
+    EXPECT_DOUBLE_EQ(a.quickPick.meanMatches, quickMatches / a.predictions);
+    EXPECT_TRUE(a.superPick.matchesInterval.contains(a.superPick.meanMatches));
+    EXPECT_TRUE(a.superPick.hitInterval.contains(a.superPick.hitRate));
+}
+
+// Later drawings that would change every Super Pick if they were seen: 60 drawings
+// of 1 2 3 4 5 PB 1 after the fixture. The picks for the fixture's own drawings must stay
+// as they were, and a pick must not change with the drawing on its own date either.
+TEST(Backtest, APickNeverSeesADrawingOnOrAfterItsDate)
+{
+    const QVector<Drawing> base = randomDrawings(drawingDays(QDate(2016, 1, 2), 180), 11);
+    QVector<Drawing> flooded = base;
+    for (const QDate &day : drawingDays(base.back().gameDate.addDays(1), 60))
+        flooded << makeDrawing(day, {1, 2, 3, 4, 5}, 1);
+    QVector<Drawing> otherLast = base;
+    otherLast.back().whites = {60, 61, 62, 63, 64};
+    otherLast.back().powerBall = 20;
+
+    const BacktestResult a = runBacktest(base, Today, 5);
+    const BacktestResult b = runBacktest(flooded, Today, 5);
+    const BacktestResult c = runBacktest(otherLast, Today, 5);
+    ASSERT_EQ(a.predictions, 80);
+    ASSERT_EQ(b.predictions, 140);
+    for (int i = 0; i < a.predictions; ++i) {
+        EXPECT_EQ(a.details[i].superWhites, b.details[i].superWhites) << i;
+        EXPECT_EQ(a.details[i].superPower, b.details[i].superPower) << i;
+        EXPECT_EQ(a.details[i].quickWhites, b.details[i].quickWhites) << i;
+        EXPECT_EQ(a.details[i].superWhites, c.details[i].superWhites) << i;
+    }
+    // Seen, the flood fills the pools: the later picks are made of 1 to 5 and PB 1.
+    int floodNumbers = 0;
+    for (int i = b.predictions - 20; i < b.predictions; ++i)
+        for (int w : b.details[i].superWhites)
+            floodNumbers += w <= 5;
+    EXPECT_GT(floodNumbers, 20); // about 7 by chance
+}
+
+TEST(Backtest, ProgressCountsEveryDrawingAndCanCancel)
+{
+    const QVector<Drawing> drawings = randomDrawings(drawingDays(QDate(2016, 1, 2), 150), 3);
+    QVector<int> seen;
+    const BacktestResult done = runBacktest(drawings, Today, 1, [&](int n, int total) {
+        EXPECT_EQ(total, 50);
+        seen << n;
+        return true;
+    });
+    EXPECT_TRUE(done.ok);
+    EXPECT_EQ(seen.size(), 50);
+    EXPECT_EQ(seen.back(), 50);
+    const BacktestResult cancelled = runBacktest(drawings, Today, 1, [](int n, int) { return n < 10; });
+    EXPECT_FALSE(cancelled.ok);
+    EXPECT_TRUE(cancelled.cancelled);
+}
+
+TEST(Backtest, TheVerdictSaysWhatTheIntervalsShow)
+{
+    BacktestResult r;
+    r.predictions = 1290;
+    r.game = Today;
+    r.chanceMatches = 25.0 / 69;
+    r.chanceHitRate = 0.0402;
+    for (MethodFigures *m : {&r.superPick, &r.quickPick}) {
+        m->meanMatches = 0.36;
+        m->matchesInterval = {0.33, 0.39};
+        m->hitRate = 0.04;
+        m->hitInterval = {0.03, 0.05};
+    }
+    r.matchesDifferenceInterval = {-0.03, 0.05};
+    r.hitDifferenceInterval = {-0.02, 0.01};
+    EXPECT_EQ(backtestVerdict(r),
+              "Over 1,290 drawings, Super Pick matched 0.36 white numbers a drawing and Quick Pick 0.36 (0.36 by "
+              "chance), and won a prize in 4.0% and 4.0% of them (4.0% by chance): no difference larger than chance.");
+
+    r.superPick.meanMatches = 0.45;
+    r.superPick.matchesInterval = {0.41, 0.49};
+    r.matchesDifference = 0.09;
+    r.matchesDifferenceInterval = {0.05, 0.13};
+    const QString found = backtestVerdict(r);
+    EXPECT_TRUE(found.contains("Super Pick matched more white numbers than Quick Pick (95% interval of the "
+                               "difference 0.05 to 0.13)"))
+        << found.toStdString();
+    EXPECT_TRUE(found.contains("Super Pick matched more white numbers than chance gives (95% interval 0.41 to 0.49)"));
+    EXPECT_TRUE(found.endsWith("turns up by chance alone in about 26% of runs."));
+}
+
+TEST(PickStore, PicksThatCannotBeScoredNeverStopAnAppend)
+{
+    TestDatabase db({makeDrawing({2005, 8, 31}, {1, 2, 3, 4, 5}, 6)});
+    // A table of that name that is not ours: scoring it fails.
+    execSql(db.store.path(), QStringLiteral("CREATE TABLE KeptPicks (Something TEXT)"));
+    QString error;
+    ASSERT_TRUE(db.store.AppendDrawing(makeDrawing({2005, 9, 3}, {1, 2, 3, 4, 6}, 6), &error)) << error.toStdString();
+    QVector<Drawing> drawings;
+    db.store.readAll(&drawings, nullptr);
+    EXPECT_EQ(drawings.size(), 2);
+    EXPECT_FALSE(PickStore(db.store.path()).scorePending(&error));
+    EXPECT_TRUE(error.contains("could not be scored")) << error.toStdString();
+}
