@@ -2,6 +2,7 @@
 #include "stats/PBMain.h"
 #include "store/DatabaseGuard.h"
 #include "store/DrawingCsv.h"
+#include "store/PickStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,6 +136,14 @@ TEST(CommandLine, BadArgumentsExitWithStatus2AndOneLine)
         {"export", "--json"},
         {"stats", "--database"},
         {"--database", "", "stats"},
+        {"check", "1", "2", "3", "4", "5"},
+        {"check", "1", "2", "3", "4", "70", "6"},
+        {"check", "1", "2", "3", "4", "5", "6", "--since", "2026-13-01"},
+        {"stats", "--since", "2020-01-01"},
+        {"stats", "--seed", "3"},
+        {"backtest", "--seed", "x"},
+        {"picks", "extra"},
+        {"--seed", "1"},
     };
     TestDatabase db;
     for (const QStringList &arguments : cases) {
@@ -166,7 +175,9 @@ TEST(CommandLine, HelpAndVersion)
 
     const ProgramRun help = runProgram({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char *part : {"import FILE...", "export [FILE]", "stats [--json]", "--database <FILE>"})
+    for (const char *part :
+         {"import FILE...", "export [FILE]", "stats [--json]", "--database <FILE>",
+          "check W1 W2 W3 W4 W5 PB [--since DATE] [--json]", "picks [--json]", "backtest [--seed N] [--json]"})
         EXPECT_TRUE(help.out.contains(part)) << part;
 }
 
@@ -461,4 +472,105 @@ TEST(CommandLine, ExportWritesOnlyARegularFileOrANewPath)
     EXPECT_EQ(fresh.status, 0) << fresh.err.toStdString();
     EXPECT_EQ(fresh.out, QStringLiteral("Exported 6 drawings to \"%1\".\n").arg(dir.filePath("new.csv")).toUtf8());
     EXPECT_EQ(bytesOf(dir.filePath("new.csv")), writeDrawingsCsv(stored));
+}
+
+namespace {
+
+// The commands that read the prize table read it from a settings folder of the tests' own.
+QMap<QString, QString> scratchSettings()
+{
+    static QTemporaryDir config;
+    return {{QStringLiteral("XDG_CONFIG_HOME"), config.path()}};
+}
+
+} // namespace
+
+// Ticket 1 2 3 4 5 PB 6 against drawings whose tiers were counted by hand.
+TEST(CommandLine, CheckListsTheWinsTheTiersAndWhatPlayingCost)
+{
+    TestDatabase db({
+        makeDrawing({2016, 1, 2}, {1, 2, 3, 4, 5}, 6),       // 5+PB
+        makeDrawing({2016, 1, 6}, {9, 4, 3, 2, 1}, 6),       // 4+PB
+        makeDrawing({2016, 1, 9}, {5, 4, 3, 10, 11}, 7),     // 3
+        makeDrawing({2016, 1, 13}, {20, 21, 22, 23, 24}, 6), // PB only
+        makeDrawing({2016, 1, 16}, {1, 20, 21, 22, 23}, 9),  // nothing
+    });
+    const ProgramRun json = runProgram({"--database", db.store.path(), "check", "1", "2", "3", "4", "5", "6", "--json"},
+                                       QString(), QString(), scratchSettings());
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    const QJsonObject r = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(r["whiteMax"].toInt(), 69);
+    EXPECT_EQ(r["drawingsPlayed"].toInt(), 5);
+    EXPECT_EQ(r["since"].toString(), "2016-01-02");
+    const QJsonArray wins = r["wins"].toArray();
+    QStringList tiers;
+    for (const QJsonValue &w : wins)
+        tiers << w.toObject()["tier"].toString();
+    EXPECT_EQ(tiers, (QStringList{"5+PB", "4+PB", "3", "PB only"}));
+    EXPECT_TRUE(wins[0].toObject()["prize"].isNull());
+    EXPECT_EQ(wins[1].toObject()["prize"].toDouble(), 50000);
+    EXPECT_EQ(wins[1].toObject()["whites"].toArray().size(), 5);
+    EXPECT_EQ(r["tiers"].toArray().size(), 9);
+    EXPECT_EQ(r["tiers"].toArray()[8].toObject()["wins"].toInt(), 1);
+    EXPECT_EQ(r["cost"].toDouble(), 10);
+    EXPECT_EQ(r["fixedPrizesWon"].toDouble(), 50011);
+    EXPECT_EQ(r["jackpotsWon"].toInt(), 1);
+    EXPECT_EQ(r["net"].toDouble(), 50001);
+
+    const ProgramRun text =
+        runProgram({"--database", db.store.path(), "check", "6", "5", "4", "3", "2", "6", "--since", "1/9/2016"},
+                   QString(), QString(), scratchSettings());
+    ASSERT_EQ(text.status, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains("Drawings where it wins a prize, since 2016-01-09: 2\n")) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("  Tickets bought    3\n"));
+    EXPECT_TRUE(text.out.contains("  Net               $5\n")) << text.out.toStdString(); // 4 + 7 - 6
+}
+
+TEST(CommandLine, PicksAndBacktest)
+{
+    TestDatabase db(bundledHistory());
+    const PickStore picks(db.store.path());
+    ASSERT_TRUE(
+        picks.keep(PickKind::Quick, {1, 2, 3, 4, 5}, 6, QDateTime(QDate(2005, 8, 29), QTime(10, 0)), nullptr, nullptr));
+    ASSERT_TRUE(picks.keep(PickKind::Super, {7, 8, 9, 10, 11}, 12, QDateTime(QDate(2005, 9, 1), QTime(10, 0)), nullptr,
+                           nullptr));
+    ASSERT_TRUE(db.store.AppendDrawing(makeDrawing({2005, 8, 31}, {5, 4, 30, 31, 32}, 6), nullptr));
+
+    const ProgramRun listed =
+        runProgram({"--database", db.store.path(), "picks", "--json"}, QString(), QString(), scratchSettings());
+    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    const QJsonArray array = QJsonDocument::fromJson(listed.out).object()["picks"].toArray();
+    ASSERT_EQ(array.size(), 2);
+    EXPECT_EQ(array[0].toObject()["kind"].toString(), "Quick Pick");
+    EXPECT_EQ(array[0].toObject()["drawingDate"].toString(), "2005-08-31");
+    EXPECT_EQ(array[0].toObject()["pickedAt"].toString(), "2005-08-29T10:00:00");
+    EXPECT_TRUE(array[0].toObject()["scored"].toBool());
+    EXPECT_EQ(array[0].toObject()["whitesMatched"].toInt(), 2);
+    EXPECT_EQ(array[0].toObject()["tier"].toString(), "2+PB");
+    EXPECT_EQ(array[0].toObject()["prize"].toDouble(), 7);
+    EXPECT_EQ(array[1].toObject()["drawingDate"].toString(), "2005-09-03");
+    EXPECT_FALSE(array[1].toObject()["scored"].toBool());
+    EXPECT_TRUE(array[1].toObject()["tier"].isNull());
+    const ProgramRun text =
+        runProgram({"--database", db.store.path(), "picks"}, QString(), QString(), scratchSettings());
+    EXPECT_TRUE(text.out.startsWith("Kept picks: 2 (1 waiting for the drawing)\n")) << text.out.toStdString();
+
+    TestDatabase history(bundledHistory());
+    const QStringList backtest{"--database", history.store.path(), "backtest", "--seed", "9", "--json"};
+    const ProgramRun first = runProgram(backtest);
+    const ProgramRun again = runProgram(backtest);
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, again.out);
+    const QJsonObject r = QJsonDocument::fromJson(first.out).object();
+    EXPECT_EQ(r["seed"].toString(), "9");
+    EXPECT_EQ(r["predictions"].toInt(), 202); // 302 drawings of the 1-53 game, less its first 100
+    EXPECT_EQ(r["firstDrawing"].toString(), bundledHistory()[515 + 100].gameDate.toString(Qt::ISODate));
+    EXPECT_NEAR(r["chance"].toObject()["meanMatches"].toDouble(), 25.0 / 53, 1e-12);
+    EXPECT_FALSE(r["verdict"].toString().isEmpty());
+    EXPECT_NE(runProgram({"--database", history.store.path(), "backtest", "--seed", "10", "--json"}).out, first.out);
+
+    TestDatabase small(bundledHistory().mid(0, 50));
+    const ProgramRun refused = runProgram({"--database", small.store.path(), "backtest"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("needs more than 100 drawings of the current game")) << refused.err.toStdString();
 }

@@ -1,6 +1,9 @@
 #include "MainWindowFixture.h"
 #include "entry/ui/frmEnterResults.h"
 #include "entry/ui/frmSearchResults.h"
+#include "tickets/ui/BacktestWindow.h"
+#include "tickets/ui/CheckTicketWindow.h"
+#include "tickets/ui/MyPicksWindow.h"
 #include "widgets/FittedLabel.h"
 #include "widgets/ReadableColour.h"
 
@@ -204,6 +207,33 @@ TEST_F(LookTest, NoTextIsCut)
         ballLabel(*form, k)->setText(QStringLiteral("88"));
     for (QWidget *window : windows)
         EXPECT_EQ(cutTexts(window), QStringList()) << window->objectName().toStdString();
+}
+
+// Also run with QT_SCALE_FACTOR=2 and 1.5.
+TEST_F(LookTest, TheAnalysisWindowsShowEveryTextWholeAndReadable)
+{
+    button(*form, "History")->click();
+    button(*form, "QuickPick")->click();
+    action(*form, "mnuACheckTicket")->trigger();
+    CheckTicketWindow *check = form->checkTicketWindow();
+    const QStringList numbers{"5", "12", "23", "34", "45", "7"};
+    for (int k = 0; k < 6; ++k)
+        control<QLineEdit>(*check, QStringLiteral("Text%1").arg(k + 1))->setText(numbers[k]);
+    check->Check_Click();
+    action(*form, "mnuAMyPicks")->trigger();
+    action(*form, "mnuABacktest")->trigger();
+    BacktestWindow *backtest = form->backtestWindow();
+    QSignalSpy ended(backtest, &BacktestWindow::runEnded);
+    backtest->Run_Click();
+    ASSERT_TRUE(ended.wait(30000));
+
+    for (QWidget *window : QVector<QWidget *>{check, form->myPicksWindow(), backtest}) {
+        EXPECT_EQ(cutTexts(window), QStringList()) << window->objectName().toStdString();
+        for (const QPalette &palette : {QApplication::palette(), darkPalette()}) {
+            PaletteScope scope(palette);
+            EXPECT_EQ(lowContrastTexts(window), QStringList()) << window->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(LookTest, ThePowerballIsMarkedByMoreThanItsColour)

@@ -107,8 +107,10 @@ void MyPicksWindow::reload()
                                           "is kept here for the next drawing."));
     else
         m_summary->setText(
-            QStringLiteral("%1 picks kept, %2 waiting for their drawing. Won so far: %3 in fixed prizes%4.")
-                .arg(QLocale().toString(m_picks.size()), QLocale().toString(waiting), dollarText(won),
+            QStringLiteral("%1 kept, %2 waiting for their drawing. Won so far: %3 in fixed prizes%4.")
+                .arg(m_picks.size() == 1 ? QStringLiteral("1 pick")
+                                         : QStringLiteral("%1 picks").arg(QLocale().toString(m_picks.size())),
+                     QLocale().toString(waiting), dollarText(won),
                      jackpots > 0 ? QStringLiteral(" and %1 jackpots (not valued)").arg(jackpots) : QString()));
     m_note->setText(QStringLiteral("A pick is scored when the drawing of its date is entered or imported. Prizes "
                                    "are today's."));

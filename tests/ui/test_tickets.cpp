@@ -1,0 +1,310 @@
+#include "EntryTestSupport.h"
+#include "entry/ui/frmEnterResults.h"
+#include "store/DatabaseGuard.h"
+#include "store/PickStore.h"
+#include "tickets/TicketHistory.h"
+#include "tickets/ui/BacktestWindow.h"
+#include "tickets/ui/CheckTicketWindow.h"
+#include "tickets/ui/MyPicksWindow.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSemaphore>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <atomic>
+
+using namespace pbz;
+using namespace pbz::testing;
+
+namespace {
+
+// The main window on the 1997-2005 history, today Thursday 1 September 2005, with the
+// prize table kept in a folder of the test's own.
+struct TicketsFixture : EntryFixture {
+    QTemporaryDir settings;
+
+    void SetUp() override
+    {
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+        EntryFixture::SetUp();
+        form->History_Click();
+    }
+
+    // The ball row as the last pick left it: five whites and the Powerball.
+    std::pair<std::array<int, 5>, int> shownPick() const
+    {
+        std::array<int, 5> whites{};
+        for (int k = 0; k < 5; ++k)
+            whites[k] = ballLabel(*form, k)->text().toInt();
+        return {whites, ballLabel(*form, 5)->text().toInt()};
+    }
+    QVector<KeptPick> keptPicks() const
+    {
+        QVector<KeptPick> picks;
+        QString error;
+        EXPECT_TRUE(PickStore(db.store.path()).list(&picks, &error)) << error.toStdString();
+        return picks;
+    }
+    static QStringList row(const QTreeWidget *list, int i)
+    {
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << list->topLevelItem(i)->text(c);
+        return cells;
+    }
+};
+
+QStringList tables(const QString &path)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    QStringList names;
+    while (q.executeStep())
+        names << QString::fromStdString(q.getColumn(0).getString());
+    return names;
+}
+
+} // namespace
+
+TEST_F(TicketsFixture, EveryPickShownIsKeptAndSurvivesARestart)
+{
+    // Load History gave the database, made before picks were kept, their table.
+    EXPECT_EQ(tables(db.store.path()), (QStringList{"GameData", "KeptPicks"}));
+
+    fakes.clock.timeOfDay = QTime(20, 15, 30);
+    button(*form, "QuickPick")->click();
+    const auto quick = shownPick();
+    button(*form, "SuperPick")->click();
+    const auto super = shownPick();
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+
+    form.reset();
+    form = std::make_unique<PBForm>(fakes.services(), db.store, windows);
+    form->Form_Load();
+    action(*form, "mnuAMyPicks")->trigger();
+    MyPicksWindow *window = form->myPicksWindow();
+    ASSERT_NE(window, nullptr);
+    const QTreeWidget *picks = list(*window, "PickList");
+    ASSERT_EQ(picks->topLevelItemCount(), 2);
+    const auto numbers = [](const std::pair<std::array<int, 5>, int> &p) {
+        QStringList parts;
+        for (int w : p.first)
+            parts << QString::number(w);
+        return parts.join(' ') + " PB " + QString::number(p.second);
+    };
+    // Thursday's picks are for Saturday's drawing.
+    EXPECT_EQ(row(picks, 0), (QStringList{"9/1/2005 8:15 PM", "Quick Pick", "9/3/2005", numbers(quick), "", "",
+                                          "waiting for the drawing"}));
+    EXPECT_EQ(row(picks, 1).mid(1, 3), (QStringList{"Super Pick", "9/3/2005", numbers(super)}));
+    EXPECT_EQ(label(*window, "Summary")->text(),
+              "2 picks kept, 2 waiting for their drawing. Won so far: $0 in fixed prizes.");
+}
+
+TEST_F(TicketsFixture, APickIsScoredWhenTheEntryDialogAppendsItsDrawing)
+{
+    button(*form, "QuickPick")->click();
+    const auto [whites, power] = shownPick();
+    action(*form, "mnuAMyPicks")->trigger();
+    MyPicksWindow *window = form->myPicksWindow();
+
+    fakes.clock.todayValue = QDate(2005, 9, 3);
+    button(*form, "EnterResults")->click();
+    frmEnterResults *dialog = form->enterResultsWindow();
+    clickDay(dialog->MonthView1, QDate(2005, 9, 3));
+    // Three of the pick's whites and its Powerball, the others numbers it does not hold.
+    QStringList texts{QString::number(whites[2]), QString::number(whites[0]), QString::number(whites[4])};
+    for (int n = 1; texts.size() < 5; ++n)
+        if (std::find(whites.begin(), whites.end(), n) == whites.end())
+            texts << QString::number(n);
+    texts << QString::number(power);
+    for (int k = 0; k < 6; ++k)
+        control<QLineEdit>(*dialog, QStringLiteral("Text%1").arg(k + 1))->setText(texts[k]);
+    fakes.messages.answers = {false};
+    dialog->UpdateDB_Click();
+
+    const QVector<KeptPick> picks = keptPicks();
+    ASSERT_EQ(picks.size(), 1);
+    ASSERT_TRUE(picks[0].scored());
+    EXPECT_EQ(*picks[0].whitesMatched, 3);
+    EXPECT_TRUE(*picks[0].powerMatched);
+
+    form->mnuAMyPicks_Click(); // shown again: listed again
+    EXPECT_EQ(row(list(*window, "PickList"), 0).mid(5), (QStringList{"3+PB", "$100"}));
+    EXPECT_EQ(label(*window, "Summary")->text(),
+              "1 pick kept, 0 waiting for their drawing. Won so far: $100 in fixed prizes.");
+}
+
+TEST_F(TicketsFixture, APickIsScoredWhenAnImportBringsItsDrawing)
+{
+    button(*form, "SuperPick")->click();
+    const auto [whites, power] = shownPick();
+    const QString csv = db.path("new.csv");
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n2005-09-03,%1,%2,%3,%4,%5,%6\n")
+                .arg(whites[4])
+                .arg(whites[3])
+                .arg(whites[2])
+                .arg(whites[1])
+                .arg(whites[0])
+                .arg(power % 42 + 1)
+                .toUtf8());
+    f.close();
+    fakes.clock.todayValue = QDate(2005, 9, 4);
+    fakes.files.nextOpen = {csv};
+    action(*form, "mnuFImport")->trigger();
+
+    const QVector<KeptPick> picks = keptPicks();
+    ASSERT_TRUE(picks[0].scored());
+    EXPECT_EQ(*picks[0].whitesMatched, 5);
+    EXPECT_FALSE(*picks[0].powerMatched);
+}
+
+TEST_F(TicketsFixture, MyPicksDeletesTheSelectedPicksAfterAsking)
+{
+    button(*form, "QuickPick")->click();
+    button(*form, "SuperPick")->click();
+    button(*form, "QuickPick")->click();
+    action(*form, "mnuAMyPicks")->trigger();
+    MyPicksWindow *window = form->myPicksWindow();
+    QTreeWidget *picks = list(*window, "PickList");
+    QPushButton *remove = button(*window, "Delete");
+    EXPECT_FALSE(remove->isEnabled());
+    picks->topLevelItem(0)->setSelected(true);
+    picks->topLevelItem(2)->setSelected(true);
+    ASSERT_TRUE(remove->isEnabled());
+
+    fakes.messages.answers = {false};
+    remove->click();
+    EXPECT_EQ(fakes.messages.texts(), QStringList{"Delete the 2 selected picks?"});
+    EXPECT_EQ(keptPicks().size(), 3);
+
+    fakes.messages.answers = {true};
+    remove->click();
+    const QVector<KeptPick> left = keptPicks();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].kind, PickKind::Super);
+    EXPECT_EQ(picks->topLevelItemCount(), 1);
+    EXPECT_EQ(form->state().HistoryGameCount, 817); // the drawings are untouched
+}
+
+TEST_F(TicketsFixture, CheckATicketRefusesABadBoxThenCountsItsWins)
+{
+    action(*form, "mnuACheckTicket")->trigger();
+    CheckTicketWindow *window = form->checkTicketWindow();
+    ASSERT_NE(window, nullptr);
+    // The current game of the 1997-2005 history: 1 to 53 and 1 to 42.
+    EXPECT_EQ(label(*window, "Instructions")->text(),
+              "Type the five white numbers (1 to 53) and the Powerball (1 to 42) of your ticket:");
+    const auto box = [&](int k) { return control<QLineEdit>(*window, QStringLiteral("Text%1").arg(k)); };
+    const QStringList bad{"5", "12", "54", "34", "45", "7"};
+    for (int k = 0; k < 6; ++k)
+        box(k + 1)->setText(bad[k]);
+    button(*window, "Check")->click();
+    EXPECT_EQ(fakes.messages.texts(), QStringList{"Ball # 3:  Only Numbers from 1 - 53 are allowed!"});
+    EXPECT_EQ(window->focusWidget(), box(3));
+
+    // The first drawing of the history, in another order: its jackpot, and nowhere else.
+    const Drawing first = bundledHistory().front();
+    const std::array<int, 6> numbers{first.whites[4], first.whites[0], first.whites[1],
+                                     first.whites[2], first.whites[3], first.powerBall};
+    for (int k = 0; k < 6; ++k)
+        box(k + 1)->setText(QString::number(numbers[k]));
+    button(*window, "Check")->click();
+    EXPECT_EQ(fakes.messages.shown.size(), 1);
+
+    const QTreeWidget *wins = list(*window, "WinList");
+    ASSERT_GT(wins->topLevelItemCount(), 1);
+    EXPECT_EQ(row(wins, 0).mid(2), (QStringList{"5+PB", "jackpot"}));
+    EXPECT_EQ(row(wins, 0)[0], shortDateText(first.gameDate));
+    const QTreeWidget *tiers = list(*window, "TierList");
+    ASSERT_EQ(tiers->topLevelItemCount(), 9);
+    EXPECT_EQ(row(tiers, 0), (QStringList{"5+PB", "jackpot", "1"}));
+    EXPECT_EQ(row(tiers, 1), (QStringList{"5", "$1,000,000", "0"}));
+    int counted = 0;
+    for (int i = 0; i < 9; ++i)
+        counted += tiers->topLevelItem(i)->text(2).toInt();
+    EXPECT_EQ(counted, wins->topLevelItemCount());
+    EXPECT_EQ(label(*window, "Tickets")->text(), "817");
+    EXPECT_EQ(label(*window, "Cost")->text(), "$1,634");
+    EXPECT_EQ(label(*window, "Jackpots")->text(), "1, not valued");
+    EXPECT_EQ(control<QGroupBox>(*window, "Money")->title(), "Played in every drawing since 11/1/1997");
+
+    // From a later date on, the jackpot's drawing is not played.
+    control<QDateEdit>(*window, "SinceDate")->setDate(QDate(2005, 1, 1));
+    button(*window, "Check")->click();
+    EXPECT_EQ(label(*window, "Jackpots")->text(), "0, not valued");
+    EXPECT_EQ(row(list(*window, "TierList"), 0), (QStringList{"5+PB", "jackpot", "0"}));
+}
+
+TEST_F(TicketsFixture, BacktestRunsOffTheWindowsThreadWithTheCoresFigures)
+{
+    action(*form, "mnuABacktest")->trigger();
+    BacktestWindow *window = form->backtestWindow();
+    ASSERT_NE(window, nullptr);
+    control<QLineEdit>(*window, "Seed")->setText("17");
+    QSignalSpy ended(window, &BacktestWindow::runEnded);
+    button(*window, "Run")->click();
+    EXPECT_TRUE(window->isRunning());
+    EXPECT_FALSE(button(*window, "Run")->isEnabled());
+    EXPECT_TRUE(button(*window, "Cancel")->isEnabled());
+    ASSERT_TRUE(ended.wait(30000));
+
+    const TicketHistory history = ticketHistory(bundledHistory());
+    const BacktestResult expected = runBacktest(history.drawings, history.currentGame, 17);
+    const BacktestResult &shown = window->result();
+    ASSERT_TRUE(shown.ok);
+    EXPECT_EQ(shown.predictions, 202); // 302 drawings of the 1-53 game, less the first 100
+    EXPECT_EQ(shown.superPick.meanMatches, expected.superPick.meanMatches);
+    EXPECT_EQ(shown.quickPick.prizeHits, expected.quickPick.prizeHits);
+    EXPECT_EQ(label(*window, "Verdict")->text(), expected.verdict);
+    EXPECT_EQ(list(*window, "Figures")->topLevelItemCount(), 14);
+    EXPECT_TRUE(button(*window, "Run")->isEnabled());
+}
+
+TEST_F(TicketsFixture, BacktestCancelStopsTheRun)
+{
+    action(*form, "mnuABacktest")->trigger();
+    BacktestWindow *window = form->backtestWindow();
+    // Hold the run at its first drawing until Cancel has been pressed.
+    QSemaphore arrived, proceed;
+    std::atomic<bool> held{false};
+    window->setProgressObserver([&](int, int) {
+        if (!held.exchange(true)) {
+            arrived.release();
+            proceed.acquire();
+        }
+    });
+    QSignalSpy ended(window, &BacktestWindow::runEnded);
+    button(*window, "Run")->click();
+    arrived.acquire();
+    button(*window, "Cancel")->click();
+    proceed.release();
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_FALSE(window->isRunning());
+    EXPECT_FALSE(window->result().ok);
+    EXPECT_TRUE(label(*window, "Status")->text().startsWith("Cancelled"));
+    EXPECT_EQ(list(*window, "Figures")->topLevelItemCount(), 0);
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+}
+
+TEST_F(TicketsFixture, TheAnalysisWindowsOpenOnceEach)
+{
+    for (const char *item : {"mnuACheckTicket", "mnuAMyPicks", "mnuABacktest"}) {
+        action(*form, item)->trigger();
+        action(*form, item)->trigger();
+    }
+    EXPECT_EQ(form->findChildren<CheckTicketWindow *>().size(), 1);
+    EXPECT_EQ(form->findChildren<MyPicksWindow *>().size(), 1);
+    EXPECT_EQ(form->findChildren<BacktestWindow *>().size(), 1);
+    // Closing the main window closes them.
+    form->close();
+    deleteClosedWindows();
+    EXPECT_EQ(form->checkTicketWindow(), nullptr);
+    EXPECT_EQ(form->backtestWindow(), nullptr);
+}
