@@ -8,6 +8,7 @@
 #include "store/DrawingCsv.h"
 #include "store/DrawingImport.h"
 #include "store/DrawingStore.h"
+#include "tickets/Backtest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -256,7 +257,7 @@ int CommandLine::run(QIODevice &out, QIODevice &err, const QDate &today, quint64
         return runPicksCommand(m_database, json, out, err);
     if (m_command == QLatin1String("backtest"))
         return runBacktestCommand(
-            m_database, m_parser.isSet(m_seedOption) ? m_parser.value(m_seedOption).toULongLong() : DefaultBacktestSeed,
+            m_database, m_parser.isSet(m_seedOption) ? m_parser.value(m_seedOption).toULongLong() : BacktestDefaultSeed,
             json, out, err);
     return usageError(err, QStringLiteral("no command given"));
 }

@@ -26,8 +26,6 @@ namespace pbz {
 class CommandLine {
 public:
     enum ExitStatus { Success = 0, Failure = 1, UsageError = 2 };
-    // The backtest's seed when --seed is not given: a run repeats unless told otherwise.
-    static constexpr quint64 DefaultBacktestSeed = 1;
 
     // Reads the arguments (the program's name first). Needs no application object.
     explicit CommandLine(const QStringList &arguments);

@@ -88,6 +88,11 @@ int runCheckCommand(const QString &database, const QStringList &numbers, const Q
     TicketHistory history;
     if (!readHistory(database, &history, err))
         return 1;
+    if (history.drawings.isEmpty()) {
+        tellError(err, QStringLiteral("the drawing database %1 holds no drawings to check the ticket against")
+                           .arg(quotedPath(database)));
+        return 1;
+    }
     EntryTexts texts;
     for (int k = 0; k < 6; ++k)
         texts[k] = numbers.value(k);

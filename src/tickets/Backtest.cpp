@@ -4,6 +4,7 @@
 #include "picks/SuperPickChooser.h"
 #include "stats/PBMain.h"
 #include "store/PickStore.h"
+#include "tickets/TicketHistory.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -100,9 +101,7 @@ BacktestResult runBacktest(const QVector<Drawing> &drawings, const Game &game, q
     result.game = game;
     result.warmup = warmup = std::max(warmup, 1);
 
-    int start = static_cast<int>(drawings.size());
-    while (start > 0 && storedEraOf(drawings[start - 1].gameDate).game == game)
-        --start;
+    const int start = currentGameStart(drawings, game);
     const int ofGame = static_cast<int>(drawings.size()) - start;
     if (ofGame <= warmup) {
         result.error = QStringLiteral("The backtest needs more than %1 drawings of the current game (white balls 1 "

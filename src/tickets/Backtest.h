@@ -69,6 +69,9 @@ struct BacktestResult {
 // Drawings of the current game left out at its start: a Super Pick needs a history.
 inline constexpr int BacktestWarmup = 100;
 
+// The seed of a backtest unless the user gives another: a run repeats unless told otherwise.
+inline constexpr quint64 BacktestDefaultSeed = 1;
+
 // Called after each prediction; return false to cancel.
 using BacktestProgress = std::function<bool(int done, int total)>;
 

@@ -17,12 +17,17 @@ bool countsInHistory(const Drawing &drawing)
     return drawing.powerBall >= 1 && drawing.powerBall <= game.powerMax;
 }
 
-int TicketHistory::currentGameStart() const
+int currentGameStart(const QVector<Drawing> &drawings, const Game &game)
 {
     int start = static_cast<int>(drawings.size());
-    while (start > 0 && storedEraOf(drawings[start - 1].gameDate).game == currentGame)
+    while (start > 0 && storedEraOf(drawings[start - 1].gameDate).game == game)
         --start;
     return start;
+}
+
+int TicketHistory::currentGameStart() const
+{
+    return pbz::currentGameStart(drawings, currentGame);
 }
 
 TicketHistory ticketHistory(QVector<Drawing> drawings)

@@ -21,6 +21,10 @@ struct TicketHistory {
     int currentGameStart() const;
 };
 
+// The index of the first drawing of `game` at the end of `drawings` (oldest first): the
+// start of the run of latest drawings whose era has that game's ranges.
+int currentGameStart(const QVector<Drawing> &drawings, const Game &game);
+
 // A drawing counts when its date is valid and every ball lies in its date's era.
 bool countsInHistory(const Drawing &drawing);
 

@@ -137,7 +137,6 @@ TEST(CommandLine, BadArgumentsExitWithStatus2AndOneLine)
         {"stats", "--database"},
         {"--database", "", "stats"},
         {"check", "1", "2", "3", "4", "5"},
-        {"check", "1", "2", "3", "4", "70", "6"},
         {"check", "1", "2", "3", "4", "5", "6", "--since", "2026-13-01"},
         {"stats", "--since", "2020-01-01"},
         {"stats", "--seed", "3"},
@@ -516,6 +515,15 @@ TEST(CommandLine, CheckListsTheWinsTheTiersAndWhatPlayingCost)
     EXPECT_EQ(r["fixedPrizesWon"].toDouble(), 50011);
     EXPECT_EQ(r["jackpotsWon"].toInt(), 1);
     EXPECT_EQ(r["net"].toDouble(), 50001);
+
+    // Checked like the entry dialog for the current game; a bad number is a bad argument.
+    const ProgramRun bad = runProgram({"--database", db.store.path(), "check", "1", "2", "3", "4", "70", "6"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "quorvane: Ball # 5: Only Numbers from 1 - 69 are allowed! (see \"quorvane --help\")\n");
+    TestDatabase empty;
+    const ProgramRun none = runProgram({"--database", empty.store.path(), "check", "1", "2", "3", "4", "5", "6"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(none.err.contains("holds no drawings")) << none.err.toStdString();
 
     const ProgramRun text =
         runProgram({"--database", db.store.path(), "check", "6", "5", "4", "3", "2", "6", "--since", "1/9/2016"},

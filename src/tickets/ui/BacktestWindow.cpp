@@ -38,7 +38,7 @@ BacktestWindow::BacktestWindow(const Services &services, const DrawingStore &sto
             .arg(BacktestWarmup),
         true);
     auto *seedLabel = makeText("SeedLabel", QStringLiteral("&Seed:"));
-    m_seed = new QLineEdit(QString::number(1), this);
+    m_seed = new QLineEdit(QString::number(BacktestDefaultSeed), this);
     m_seed->setObjectName(QStringLiteral("Seed"));
     m_seed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,20}")), m_seed));
     m_seed->setMaximumWidth(m_tw(2400));
