@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/ChancesCommand.h"
 #include "cli/CommandOutput.h"
 #include "cli/TicketCommands.h"
 #include "services/Version.h"
@@ -108,13 +109,15 @@ CommandLine::CommandLine(const QStringList &arguments)
                        QStringLiteral("The drawing database (default: Powerball.db in $QUORVANE_DATA; else in the "
                                       "working folder when it is there; else in ~/.local/share/quorvane)."),
                        QStringLiteral("FILE"))
-    , m_jsonOption(QStringLiteral("json"), QStringLiteral("stats, check, picks, backtest: write JSON instead of text."))
+    , m_jsonOption(QStringLiteral("json"),
+                   QStringLiteral("stats, check, picks, backtest, chances: write JSON instead of text."))
     , m_sinceOption(QStringLiteral("since"),
                     QStringLiteral("check: play the ticket from this date on (YYYY-MM-DD or M/D/YYYY; default: the "
                                    "first stored drawing)."),
                     QStringLiteral("DATE"))
     , m_seedOption(QStringLiteral("seed"),
-                   QStringLiteral("backtest: the seed of the random picks (default 1); the same seed gives the same "
+                   QStringLiteral("backtest: the seed of the random picks (default 1); chances: the seed of the "
+                                  "fair histories (default: a new one each run). The same seed gives the same "
                                   "figures."),
                    QStringLiteral("N"))
     , m_helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."))
@@ -140,7 +143,11 @@ CommandLine::CommandLine(const QStringList &arguments)
                        "  picks [--json]  Every kept Quick Pick and Super Pick with its result.\n"
                        "  backtest [--seed N] [--json]\n"
                        "                  Super Pick against Quick Pick on every drawing of the current game\n"
-                       "                  after its first 100, with 95% intervals and what chance gives."));
+                       "                  after its first 100, with 95% intervals and what chance gives.\n"
+                       "  chances [--seed N] [--json]\n"
+                       "                  Every number's count and wait against what fair drawings give,\n"
+                       "                  era by era, tested on 10,000 simulated fair histories; the prize\n"
+                       "                  odds and the expected value of a ticket."));
     // "-platform" is one unknown option, not eight unknown letters.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.addOption(m_databaseOption);
@@ -150,7 +157,7 @@ CommandLine::CommandLine(const QStringList &arguments)
     m_parser.addOption(m_helpOption);
     m_parser.addOption(m_versionOption);
     m_parser.addPositionalArgument(QStringLiteral("command"),
-                                   QStringLiteral("import, export, stats, check, picks or backtest."),
+                                   QStringLiteral("import, export, stats, check, picks, backtest or chances."),
                                    QStringLiteral("[command]"));
     m_parser.addPositionalArgument(QStringLiteral("files"),
                                    QStringLiteral("The command's files (check: its six numbers)."),
@@ -174,11 +181,11 @@ CommandLine::CommandLine(const QStringList &arguments)
     const QStringList positional = m_parser.positionalArguments();
     if (positional.isEmpty()) {
         if (m_parser.isSet(m_jsonOption))
-            m_error = QStringLiteral("--json belongs to the stats, check, picks and backtest commands");
+            m_error = QStringLiteral("--json belongs to the stats, check, picks, backtest and chances commands");
         else if (m_parser.isSet(m_sinceOption))
             m_error = QStringLiteral("--since belongs to the check command");
         else if (m_parser.isSet(m_seedOption))
-            m_error = QStringLiteral("--seed belongs to the backtest command");
+            m_error = QStringLiteral("--seed belongs to the backtest and chances commands");
         else
             m_startsWindows = true;
         return;
@@ -194,7 +201,7 @@ CommandLine::CommandLine(const QStringList &arguments)
         else if (!m_files.isEmpty() && m_files.front().isEmpty())
             m_error = QStringLiteral("export needs a file name that is not empty");
     } else if (m_command == QLatin1String("stats") || m_command == QLatin1String("picks") ||
-               m_command == QLatin1String("backtest")) {
+               m_command == QLatin1String("backtest") || m_command == QLatin1String("chances")) {
         if (!m_files.isEmpty())
             m_error = QStringLiteral("%1 takes no file (found \"%2\")").arg(m_command, m_files.front());
     } else if (m_command == QLatin1String("check")) {
@@ -205,9 +212,9 @@ CommandLine::CommandLine(const QStringList &arguments)
         m_error = QStringLiteral("unknown command \"%1\"").arg(m_command);
     }
     static const QStringList jsonCommands{QStringLiteral("stats"), QStringLiteral("check"), QStringLiteral("picks"),
-                                          QStringLiteral("backtest")};
+                                          QStringLiteral("backtest"), QStringLiteral("chances")};
     if (m_error.isEmpty() && !jsonCommands.contains(m_command) && m_parser.isSet(m_jsonOption))
-        m_error = QStringLiteral("--json belongs to the stats, check, picks and backtest commands");
+        m_error = QStringLiteral("--json belongs to the stats, check, picks, backtest and chances commands");
     if (m_error.isEmpty() && m_parser.isSet(m_sinceOption)) {
         if (m_command != QLatin1String("check"))
             m_error = QStringLiteral("--since belongs to the check command");
@@ -218,8 +225,8 @@ CommandLine::CommandLine(const QStringList &arguments)
     if (m_error.isEmpty() && m_parser.isSet(m_seedOption)) {
         bool ok = false;
         m_parser.value(m_seedOption).toULongLong(&ok);
-        if (m_command != QLatin1String("backtest"))
-            m_error = QStringLiteral("--seed belongs to the backtest command");
+        if (m_command != QLatin1String("backtest") && m_command != QLatin1String("chances"))
+            m_error = QStringLiteral("--seed belongs to the backtest and chances commands");
         else if (!ok)
             m_error = QStringLiteral("--seed needs a whole number from 0 to 18446744073709551615 (found \"%1\")")
                           .arg(m_parser.value(m_seedOption));
@@ -259,6 +266,10 @@ int CommandLine::run(QIODevice &out, QIODevice &err, const QDate &today, quint64
         return runBacktestCommand(
             m_database, m_parser.isSet(m_seedOption) ? m_parser.value(m_seedOption).toULongLong() : BacktestDefaultSeed,
             json, out, err);
+    if (m_command == QLatin1String("chances"))
+        return runChancesCommand(m_database,
+                                 m_parser.isSet(m_seedOption) ? m_parser.value(m_seedOption).toULongLong() : seed, json,
+                                 out, err);
     return usageError(err, QStringLiteral("no command given"));
 }
 

@@ -20,6 +20,8 @@ namespace pbz {
 //   quorvane [--database FILE] picks [--json]   the kept picks with their results
 //   quorvane [--database FILE] backtest [--seed N] [--json]
 //                                               Super Pick against Quick Pick
+//   quorvane [--database FILE] chances [--seed N] [--json]
+//                                               the counts and waits against chance, the prize odds
 //   quorvane --help | --version
 // The commands need no display: main() runs them under a QCoreApplication and creates
 // the QApplication only to start the windows.
@@ -40,7 +42,8 @@ public:
 
     // Runs the command, or reports the bad argument in one line on err (status 2).
     // Normal output goes to out, messages to err. Returns the exit status: 0 only on
-    // success. today checks imported dates; seed orders ties of the count ranking.
+    // success. today checks imported dates; seed orders ties of the count ranking and,
+    // without --seed, seeds the fair histories of chances.
     // Needs a QCoreApplication.
     int run(QIODevice &out, QIODevice &err, const QDate &today, quint64 seed);
 

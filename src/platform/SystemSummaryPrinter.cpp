@@ -18,8 +18,6 @@ namespace pbz {
 
 namespace {
 
-const QString DocumentName = QStringLiteral("Winning Number Summary");
-
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -81,7 +79,7 @@ bool SystemSummaryPrinter::print(const NumberSummary &summary, QString *error)
         setError(error, QStringLiteral("The printer \"%1\" cannot be used.").arg(name));
         return false;
     }
-    printer.setDocName(DocumentName);
+    printer.setDocName(summary.title);
     QPainter painter;
     if (!painter.begin(&printer)) {
         setError(error, QStringLiteral("The printer \"%1\" could not be started.").arg(name));
@@ -110,7 +108,7 @@ bool SystemSummaryPrinter::saveAsPdf(const NumberSummary &summary, const QString
     }
     {
         QPdfWriter writer(&file);
-        writer.setTitle(DocumentName);
+        writer.setTitle(summary.title);
         writer.setCreator(programTitle());
         const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
         writer.setPageSize(QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
@@ -139,22 +137,22 @@ void printOrOfferPdf(const Services &services, QWidget *parent, const NumberSumm
 {
     MessageBoxes &messages = *services.messages;
     if (!services.printer) {
-        messages.tell(parent, QStringLiteral("No printer is available, so the Winning Number Summary was not printed."),
+        messages.tell(parent, QStringLiteral("No printer is available, so the %1 was not printed.").arg(summary.title),
                       MessageBoxes::Icon::Warning);
         return;
     }
     QString error;
     if (services.printer->print(summary, &error))
         return;
-    if (!messages.ask(parent, QStringLiteral("The Winning Number Summary was not printed. %1\n\n"
+    if (!messages.ask(parent, QStringLiteral("The %1 was not printed. %2\n\n"
                                              "Do you want to save it as a PDF file instead?")
-                                  .arg(error)))
+                                  .arg(summary.title, error)))
         return;
     if (!services.files)
         return;
     QString fileName =
-        services.files->saveFile(parent, QStringLiteral("Save Winning Number Summary"),
-                                 QStringLiteral("Winning Number Summary.pdf"), QStringLiteral("PDF files (*.pdf)"));
+        services.files->saveFile(parent, QStringLiteral("Save %1").arg(summary.title),
+                                 summary.title + QStringLiteral(".pdf"), QStringLiteral("PDF files (*.pdf)"));
     if (fileName.isEmpty())
         return;
     // Always a .pdf name, so no other file (the drawing database least of all) is overwritten
@@ -163,8 +161,8 @@ void printOrOfferPdf(const Services &services, QWidget *parent, const NumberSumm
         fileName += QStringLiteral(".pdf");
     if (!services.printer->saveAsPdf(summary, fileName, &error)) {
         messages.tell(parent,
-                      QStringLiteral("The Winning Number Summary could not be saved as \"%1\": %2")
-                          .arg(QDir::toNativeSeparators(fileName), error),
+                      QStringLiteral("The %1 could not be saved as \"%2\": %3")
+                          .arg(summary.title, QDir::toNativeSeparators(fileName), error),
                       MessageBoxes::Icon::Warning);
     }
 }

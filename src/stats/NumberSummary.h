@@ -24,10 +24,12 @@ struct SummarySection {
     QVector<SummaryLine> lines;
 };
 
-// The Winning Number Summary as plain data: the white-ball section, then the Powerball
-// section on a page of its own.
+// A printed document as plain data, by default the Winning Number Summary: the white-ball
+// section, then the Powerball section on a page of its own.
 struct NumberSummary {
     QVector<SummarySection> sections;
+    // The document's name, as the print queue and the messages about it name it.
+    QString title = QStringLiteral("Winning Number Summary");
 };
 
 // An integer as the summary prints it: one blank before the digits (room for a sign,

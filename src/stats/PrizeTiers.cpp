@@ -1,6 +1,7 @@
 #include "stats/PrizeTiers.h"
 
 #include <QSettings>
+#include <cmath>
 
 namespace pbz {
 
@@ -97,6 +98,28 @@ void PrizeTable::save() const
     for (int i = 1; i < PrizeTierCount; ++i)
         settings.setValue(QStringLiteral("tier%1").arg(i), fixed[i]);
     settings.setValue(QStringLiteral("ticketPrice"), ticketPrice);
+}
+
+std::optional<double> parseDollarAmount(const QString &text, const QLocale &locale)
+{
+    QString t = text.trimmed();
+    if (t.startsWith(u'$'))
+        t = t.mid(1).trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double value = locale.toDouble(t, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(t, &ok);
+    if (!ok) {
+        // "1,000,000" under a locale that does not group with commas.
+        QLocale grouping = QLocale::c();
+        grouping.setNumberOptions(QLocale::DefaultNumberOptions);
+        value = grouping.toDouble(t, &ok);
+    }
+    if (!ok || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
 }
 
 double expectedTicketValue(const PrizeTable &prizes, int whiteRange, int powerRange)

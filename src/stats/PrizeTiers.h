@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -48,9 +49,20 @@ struct PrizeTable {
     double ticketPrice = 2;
 
     double prize(PrizeTier tier) const { return fixed[static_cast<int>(tier)]; }
+    // What a tier pays: the jackpot amount for the jackpot (none until entered), else its
+    // fixed prize.
+    std::optional<double> amount(PrizeTier tier) const
+    {
+        return tier == PrizeTier::FivePlusPower ? jackpot : std::optional<double>(prize(tier));
+    }
     static PrizeTable load();
     void save() const;
 };
+
+// An amount of dollars as a user types it: digits with the locale's (or a plain) decimal
+// point and thousands separators, a leading "$" and blanks allowed. None for anything
+// else, a negative amount included.
+std::optional<double> parseDollarAmount(const QString &text, const QLocale &locale);
 
 // The expected value of one ticket in dollars: the sum over the tiers of prize × chance,
 // less the price. Without a jackpot amount the jackpot counts as nothing.

@@ -7,7 +7,8 @@
 
 namespace pbz {
 
-// Puts the Winning Number Summary on paper or into a PDF file.
+// Puts a printed document (the Winning Number Summary, the Chances Report) on paper or
+// into a PDF file.
 class SummaryPrinter {
 public:
     virtual ~SummaryPrinter() = default;

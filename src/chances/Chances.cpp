@@ -1,0 +1,302 @@
+#include "chances/Chances.h"
+
+#include "sim/Simulator.h"
+#include "stats/DateText.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace pbz {
+
+namespace {
+
+// Gap bins: 19 of equal width and an open one, wide enough that the open bin holds a few
+// percent of the gaps of the current game.
+constexpr int GapBinCount = 20;
+
+// The white balls or the Powerballs: how many of them a drawing holds, and their range.
+struct Kind {
+    int perDrawing;
+    int (*rangeOf)(const Game &);
+};
+
+constexpr Kind WhiteKind{5, [](const Game &g) { return g.whiteMax; }};
+constexpr Kind PowerKind{1, [](const Game &g) { return g.powerMax; }};
+
+bool fitsItsEra(const Drawing &d)
+{
+    const Game game = storedEraOf(d.gameDate).game;
+    for (int w : d.whites)
+        if (w < 1 || w > game.whiteMax)
+            return false;
+    return d.powerBall >= 1 && d.powerBall <= game.powerMax;
+}
+
+int spanOf(const ChancesHistory &h, const Kind &kind)
+{
+    int span = kind.rangeOf(h.game);
+    for (const EraStretch &s : h.stretches)
+        span = std::max(span, kind.rangeOf(s.era->game));
+    return span;
+}
+
+QVector<GapBin> emptyGapBins(int range, const Kind &kind)
+{
+    // The mean number of drawings missed between two draws: W/5 - 1 (white), P - 1 (Powerball).
+    const double meanMissed = double(range) / kind.perDrawing - 1;
+    const int width = std::max(1, static_cast<int>(std::lround(meanMissed / 5)));
+    QVector<GapBin> bins(GapBinCount);
+    for (int i = 0; i < GapBinCount; ++i) {
+        bins[i].from = i * width;
+        bins[i].to = i + 1 < GapBinCount ? (i + 1) * width - 1 : -1;
+    }
+    return bins;
+}
+
+int binOf(const QVector<GapBin> &bins, int gap)
+{
+    const int width = bins[0].to - bins[0].from + 1;
+    return std::min(gap / width, static_cast<int>(bins.size()) - 1);
+}
+
+BallChances analyseBalls(const QVector<Drawing> &drawings, const ChancesHistory &h, const Kind &kind)
+{
+    BallChances balls;
+    balls.range = kind.rangeOf(h.game);
+    const int span = spanOf(h, kind);
+    balls.gaps = emptyGapBins(balls.range, kind);
+    const int openFrom = balls.gaps.back().from;
+
+    balls.numbers.resize(span);
+    std::vector<double> probs;      // the number's probability in each drawing it could be drawn in
+    std::vector<int> drawnAt;       // the positions in probs where it was drawn
+    std::vector<double> logSurvive; // logSurvive[t]: log of the chance to miss positions 0..t-1
+    for (int n = 1; n <= span; ++n) {
+        NumberChance &c = balls.numbers[n - 1];
+        c.number = n;
+        probs.clear();
+        drawnAt.clear();
+        for (int d = 0; d < drawings.size(); ++d) {
+            const int range = kind.rangeOf(h.stretches[h.stretchOf[d]].era->game);
+            if (n > range)
+                continue;
+            const double p = double(kind.perDrawing) / range;
+            const Drawing &drawing = drawings[d];
+            const bool drawn = kind.perDrawing == 1
+                                   ? drawing.powerBall == n
+                                   : std::find(drawing.whites.begin(), drawing.whites.end(), n) != drawing.whites.end();
+            if (drawn) {
+                drawnAt.push_back(static_cast<int>(probs.size()));
+                c.lastDrawn = drawing.gameDate;
+            }
+            probs.push_back(p);
+        }
+        const int m = static_cast<int>(probs.size());
+        logSurvive.assign(m + 1, 0.0);
+        for (int t = 0; t < m; ++t) {
+            c.expected += probs[t];
+            c.variance += probs[t] * (1 - probs[t]);
+            logSurvive[t + 1] = logSurvive[t] + std::log1p(-probs[t]);
+        }
+        c.exposure = m;
+        c.drawn = static_cast<int>(drawnAt.size());
+        const int waitFrom = drawnAt.empty() ? 0 : drawnAt.back() + 1;
+        c.waited = m - waitFrom;
+        c.waitChance = std::exp(logSurvive[m] - logSurvive[waitFrom]);
+
+        for (size_t i = 0; i + 1 < drawnAt.size(); ++i)
+            ++balls.gaps[binOf(balls.gaps, drawnAt[i + 1] - drawnAt[i] - 1)].seen;
+        // After each draw the next gap follows the geometric law of the drawings that come:
+        // it is j with the chance of missing j of them and taking the next.
+        for (const int a : drawnAt) {
+            const int start = a + 1;
+            for (int j = 0; j < openFrom && start + j < m; ++j)
+                balls.gaps[binOf(balls.gaps, j)].expected +=
+                    std::exp(logSurvive[start + j] - logSurvive[start]) * probs[start + j];
+            if (start + openFrom <= m)
+                balls.gaps.back().expected += std::exp(logSurvive[start + openFrom] - logSurvive[start]) -
+                                              std::exp(logSurvive[m] - logSurvive[start]);
+        }
+        if (c.expected > 0)
+            balls.chiSquare += c.difference() * c.difference() / c.expected;
+    }
+    return balls;
+}
+
+// The pieces of the history a fair history is compared on, for one kind of ball.
+struct SimTarget {
+    const Kind *kind = nullptr;
+    int span = 0;
+    int range = 0;
+    std::vector<double> expected; // by number - 1, over the span
+    std::vector<int> exposure;    // by number - 1, over the range
+    std::vector<int> waited;      // by number - 1, over the range
+    std::vector<std::vector<int>>
+        laterExposure; // [stretch][number - 1]: drawings of later stretches it can be drawn in
+    double chiSquare = 0;
+    std::vector<double> fairChi; // the chi-square of each fair history
+    SimulatedBalls result;
+};
+
+SimTarget makeTarget(const ChancesHistory &h, const BallChances &balls, const Kind &kind)
+{
+    SimTarget t;
+    t.kind = &kind;
+    t.span = static_cast<int>(balls.numbers.size());
+    t.range = balls.range;
+    t.chiSquare = balls.chiSquare;
+    for (const NumberChance &c : balls.numbers)
+        t.expected.push_back(c.expected);
+    for (int n = 1; n <= t.range; ++n) {
+        t.exposure.push_back(balls.numbers[n - 1].exposure);
+        t.waited.push_back(balls.numbers[n - 1].waited);
+    }
+    const int stretches = static_cast<int>(h.stretches.size());
+    t.laterExposure.assign(stretches, std::vector<int>(t.range, 0));
+    for (int s = stretches - 2; s >= 0; --s) {
+        const int nextRange = kind.rangeOf(h.stretches[s + 1].era->game);
+        for (int n = 1; n <= t.range; ++n)
+            t.laterExposure[s][n - 1] =
+                t.laterExposure[s + 1][n - 1] + (n <= nextRange ? h.stretches[s + 1].drawings : 0);
+    }
+    t.result.waitAtLeast = QVector<int>(t.range, 0);
+    t.result.someAtLeast = QVector<int>(t.range, 0);
+    return t;
+}
+
+// Compares one fair history (its counts and the drawing each number was last drawn in)
+// with the history.
+template <class Counts, class Last>
+void compare(SimTarget &t, const Counts &counts, const Last &lastAt, const std::vector<int> &stretchEnd,
+             const QVector<int> &stretchOf)
+{
+    double chi = 0;
+    for (int n = 1; n <= t.span; ++n) {
+        const double e = t.expected[n - 1];
+        if (e > 0)
+            chi += (counts[n] - e) * (counts[n] - e) / e;
+    }
+    t.fairChi.push_back(chi);
+    if (chi >= t.chiSquare)
+        ++t.result.chiAtLeast;
+
+    int longest = 0;
+    std::array<int, MaxWhiteBall + 1> waits{};
+    for (int n = 1; n <= t.range; ++n) {
+        const int at = lastAt[n];
+        int wait = t.exposure[n - 1];
+        if (at >= 0) {
+            const int s = stretchOf[at];
+            wait = stretchEnd[s] - at - 1 + t.laterExposure[s][n - 1];
+        }
+        waits[n] = wait;
+        longest = std::max(longest, wait);
+    }
+    for (int n = 1; n <= t.range; ++n) {
+        if (waits[n] >= t.waited[n - 1])
+            ++t.result.waitAtLeast[n - 1];
+        if (longest >= t.waited[n - 1])
+            ++t.result.someAtLeast[n - 1];
+    }
+}
+
+// Fair histories whose own p-value among the others is 0.05 or less.
+int fairAtOrBelow005(std::vector<double> chi)
+{
+    const auto histories = static_cast<double>(chi.size());
+    std::vector<double> sorted = chi;
+    std::sort(sorted.begin(), sorted.end());
+    int low = 0;
+    for (const double c : chi) {
+        // (1 + the others at least as large) / (1 + the others)
+        const auto atLeast = static_cast<double>(sorted.end() - std::lower_bound(sorted.begin(), sorted.end(), c));
+        if (atLeast / histories <= 0.05)
+            ++low;
+    }
+    return low;
+}
+
+} // namespace
+
+ChancesHistory analyseHistory(QVector<Drawing> drawings)
+{
+    ChancesHistory h;
+    QVector<Drawing> usable;
+    usable.reserve(drawings.size());
+    for (const Drawing &d : drawings) {
+        if (d.gameDate.isValid() && d.gameDate > zeroDate() && fitsItsEra(d))
+            usable.push_back(d);
+        else
+            ++h.skipped;
+    }
+    std::stable_sort(usable.begin(), usable.end(),
+                     [](const Drawing &a, const Drawing &b) { return a.gameDate < b.gameDate; });
+    for (const Drawing &d : usable) {
+        const RuleEra *era = &storedEraOf(d.gameDate);
+        if (h.stretches.isEmpty() || h.stretches.back().era != era)
+            h.stretches.push_back(EraStretch{era, d.gameDate, d.gameDate, 0});
+        h.stretches.back().last = d.gameDate;
+        ++h.stretches.back().drawings;
+        h.stretchOf.push_back(static_cast<int>(h.stretches.size()) - 1);
+    }
+    h.drawings = static_cast<int>(usable.size());
+    h.game = usable.isEmpty() ? DesignGame : h.stretches.back().era->game;
+    h.white = analyseBalls(usable, h, WhiteKind);
+    h.power = analyseBalls(usable, h, PowerKind);
+    return h;
+}
+
+std::optional<SimulatedChances> simulateFairHistories(const ChancesHistory &history, int histories,
+                                                      RandomSource &random,
+                                                      const std::function<void(int done)> &progress,
+                                                      const std::atomic<bool> *cancel)
+{
+    SimTarget white = makeTarget(history, history.white, WhiteKind);
+    SimTarget power = makeTarget(history, history.power, PowerKind);
+    white.fairChi.reserve(histories);
+    power.fairChi.reserve(histories);
+    std::vector<int> stretchEnd;
+    int end = 0;
+    for (const EraStretch &s : history.stretches)
+        stretchEnd.push_back(end += s.drawings);
+
+    std::array<qint32, MaxWhiteBall + 1> whiteCounts{};
+    std::array<qint32, MaxPowerBall + 1> powerCounts{};
+    std::array<int, MaxWhiteBall + 1> whiteLast{};
+    std::array<int, MaxPowerBall + 1> powerLast{};
+    const int step = std::max(1, histories / 200);
+    for (int done = 0; done < histories; ++done) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return std::nullopt;
+        whiteCounts.fill(0);
+        powerCounts.fill(0);
+        whiteLast.fill(-1);
+        powerLast.fill(-1);
+        int d = 0;
+        for (const EraStretch &s : history.stretches) {
+            const auto whiteMax = static_cast<std::uint32_t>(s.era->game.whiteMax);
+            const auto powerMax = static_cast<std::uint32_t>(s.era->game.powerMax);
+            for (int i = 0; i < s.drawings; ++i, ++d) {
+                const SimDrawing drawing =
+                    drawAndCount(whiteCounts.data() + 1, powerCounts.data() + 1, whiteMax, powerMax, random);
+                for (const qint16 w : drawing.whites)
+                    whiteLast[w] = d;
+                powerLast[drawing.power] = d;
+            }
+        }
+        compare(white, whiteCounts, whiteLast, stretchEnd, history.stretchOf);
+        compare(power, powerCounts, powerLast, stretchEnd, history.stretchOf);
+        if (progress && ((done + 1) % step == 0 || done + 1 == histories))
+            progress(done + 1);
+    }
+    white.result.fairAtOrBelow005 = fairAtOrBelow005(white.fairChi);
+    power.result.fairAtOrBelow005 = fairAtOrBelow005(power.fairChi);
+    SimulatedChances result;
+    result.histories = histories;
+    result.white = std::move(white.result);
+    result.power = std::move(power.result);
+    return result;
+}
+
+} // namespace pbz

@@ -1,0 +1,558 @@
+#include "chances/ChancesReport.h"
+
+#include "stats/DateText.h"
+
+#include <QJsonArray>
+#include <algorithm>
+#include <cmath>
+
+namespace pbz {
+
+namespace {
+
+using Cell = ChancesCell;
+using Row = QVector<ChancesCell>;
+
+// A real number with its integer digits grouped as counts are.
+QString groupedNumber(double value, int decimals, const QLocale &locale)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(std::fabs(value) * scale) / scale;
+    const auto whole = static_cast<qint64>(std::floor(rounded));
+    QString text = groupedCount(whole, locale);
+    if (decimals > 0) {
+        const QString fraction = QString::number(rounded - double(whole), 'f', decimals).mid(2);
+        text += (locale.language() == QLocale::C ? QStringLiteral(".") : locale.decimalPoint()) + fraction;
+    }
+    return (value < 0 && rounded > 0 ? QStringLiteral("-") : QString()) + text;
+}
+
+QString percentText(double p, const QLocale &locale)
+{
+    const double percent = p * 100;
+    if (percent <= 0)
+        return QStringLiteral("0%");
+    if (percent >= 0.1)
+        return groupedNumber(percent, 1, locale) + u'%';
+    if (percent < 0.0001)
+        return QStringLiteral("<0.0001%");
+    // Two significant digits.
+    const int decimals = 1 - static_cast<int>(std::floor(std::log10(percent)));
+    return groupedNumber(percent, decimals, locale) + u'%';
+}
+
+QString csvNumber(const Cell &cell)
+{
+    switch (cell.kind) {
+    case Cell::Kind::Text:
+        return cell.text;
+    case Cell::Kind::Count:
+        return QString::number(static_cast<qint64>(cell.value));
+    case Cell::Kind::Probability:
+        return QString::number(cell.value, 'g', 6);
+    case Cell::Kind::Odds:
+        return cell.value == std::floor(cell.value) ? QString::number(static_cast<qint64>(cell.value))
+                                                    : QString::number(cell.value, 'f', cell.decimals);
+    case Cell::Kind::Number:
+    case Cell::Kind::Signed:
+    case Cell::Kind::Money:
+        return QString::number(cell.value, 'f', cell.decimals);
+    }
+    return cell.text;
+}
+
+QString csvField(QString text)
+{
+    if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
+        return u'"' + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    return text;
+}
+
+QString ballName(bool white)
+{
+    return white ? QStringLiteral("White") : QStringLiteral("Powerball");
+}
+
+QString lastDrawnText(const NumberChance &c, const QLocale &locale)
+{
+    return c.lastDrawn.isValid() ? shortDateText(c.lastDrawn, locale) : QStringLiteral("Never");
+}
+
+// A simulated share, or the pending text; a share of none reads "below 1 in N".
+Cell simulatedShare(const SimulatedChances *sim, int count, const QString &pending, const QLocale &locale)
+{
+    if (!sim)
+        return Cell::textCell(pending);
+    Cell cell = Cell::probability(sim->share(count));
+    if (count == 0 && sim->histories > 0)
+        cell.text = u'<' + percentText(1.0 / sim->histories, locale);
+    return cell;
+}
+
+QString eraText(const EraStretch &s, const QLocale &locale)
+{
+    return QStringLiteral("%1 with white balls 1-%2 and Powerballs 1-%3")
+        .arg(groupedCount(s.drawings, locale))
+        .arg(s.era->game.whiteMax)
+        .arg(s.era->game.powerMax);
+}
+
+ChancesTable expectedTable(const ChancesHistory &h, const QLocale &locale)
+{
+    ChancesTable t;
+    t.key = QStringLiteral("expected-against-observed");
+    t.title = QStringLiteral("Expected against Observed");
+    t.tabCaption = QStringLiteral("&Expected against Observed");
+    t.columns = {QStringLiteral("Ball"),     QStringLiteral("Number"),
+                 QStringLiteral("Drawn"),    QStringLiteral("Could be\ndrawn in"),
+                 QStringLiteral("Expected"), QStringLiteral("Difference"),
+                 QStringLiteral("z-score")};
+    for (const bool white : {true, false}) {
+        const BallChances &balls = white ? h.white : h.power;
+        for (int n = 1; n <= balls.range; ++n) {
+            const NumberChance &c = balls.numbers[n - 1];
+            t.rows.push_back({Cell::textCell(ballName(white)), Cell::count(n), Cell::count(c.drawn),
+                              Cell::count(c.exposure), Cell::number(c.expected, 2),
+                              Cell::signedNumber(c.difference(), 2), Cell::signedNumber(c.zScore(), 2)});
+        }
+    }
+    QStringList eras;
+    for (const EraStretch &s : h.stretches)
+        eras << eraText(s, locale);
+    t.notes = {
+        QStringLiteral("Could be drawn in: the drawings of the eras whose range holds the number. Expected: each "
+                       "such drawing adds 5/W for a white number and 1/P for a Powerball, W and P being the ranges "
+                       "of its era. The z-score is the difference in standard deviations; in fair drawings about "
+                       "19 numbers in 20 lie between -2 and +2."),
+        QStringLiteral("The main window ranks the numbers by their raw number of draws, without allowing for the "
+                       "drawings in which a number could not be drawn."),
+    };
+    if (!eras.isEmpty())
+        t.notes << QStringLiteral("Drawings by era: %1.").arg(eras.join(QStringLiteral("; ")));
+    return t;
+}
+
+ChancesTable fairnessTable(const ChancesHistory &h, const SimulatedChances *sim, const QString &pending)
+{
+    ChancesTable t;
+    t.key = QStringLiteral("fair-drawings");
+    t.title = QStringLiteral("Is the History Consistent with Fair Drawings?");
+    t.tabCaption = QStringLiteral("&Fair Drawings?");
+    t.columns = {QStringLiteral("Figure"), QStringLiteral("White balls"), QStringLiteral("Powerballs")};
+    const auto compared = [](const BallChances &b) {
+        return std::count_if(b.numbers.begin(), b.numbers.end(), [](const NumberChance &c) { return c.exposure > 0; });
+    };
+    const auto pair = [&](const QString &figure, const Cell &white, const Cell &power) {
+        t.rows.push_back({Cell::textCell(figure), white, power});
+    };
+    const auto simulated = [&](auto cellOf) {
+        return sim ? std::pair{cellOf(sim->white), cellOf(sim->power)}
+                   : std::pair{Cell::textCell(pending), Cell::textCell(pending)};
+    };
+    pair(QStringLiteral("Numbers compared"), Cell::count(compared(h.white)), Cell::count(compared(h.power)));
+    pair(QStringLiteral("Chi-square"), Cell::number(h.white.chiSquare, 2), Cell::number(h.power.chiSquare, 2));
+    const Cell histories = sim ? Cell::count(sim->histories) : Cell::textCell(pending);
+    pair(QStringLiteral("Fair histories simulated"), histories, histories);
+    auto [wAtLeast, pAtLeast] = simulated([](const SimulatedBalls &b) { return Cell::count(b.chiAtLeast); });
+    pair(QStringLiteral("Fair histories at least as uneven"), wAtLeast, pAtLeast);
+    auto [wP, pP] = simulated([&](const SimulatedBalls &b) { return Cell::number(sim->pValue(b), 3); });
+    pair(QStringLiteral("p-value"), wP, pP);
+    auto [wLow, pLow] =
+        simulated([&](const SimulatedBalls &b) { return Cell::probability(sim->share(b.fairAtOrBelow005)); });
+    pair(QStringLiteral("Fair histories with a p-value of 0.05 or less"), wLow, pLow);
+    t.notes = {
+        QStringLiteral("The chi-square adds (drawn - expected)^2 / expected over every number that could be drawn "
+                       "in the history. The fair histories are made by the program's own simulator with the same "
+                       "eras and the same number of drawings in each, and the p-value is the share of them whose "
+                       "counts are at least as uneven as these."),
+        QStringLiteral("A small p-value says that counts this uneven are rare in fair drawings, yet about 1 fair "
+                       "history in 20 falls below 0.05; it is not the chance that the drawings are fair, and no "
+                       "p-value makes a number more or less likely in the next drawing."),
+    };
+    return t;
+}
+
+ChancesTable overdueTable(const ChancesHistory &h, const SimulatedChances *sim, const QString &pending,
+                          const QLocale &locale)
+{
+    ChancesTable t;
+    t.key = QStringLiteral("overdue");
+    t.title = QStringLiteral("How Overdue Is Overdue?");
+    t.tabCaption = QStringLiteral("&Overdue");
+    t.columns = {QStringLiteral("Ball"),
+                 QStringLiteral("Number"),
+                 QStringLiteral("Waited\n(drawings)"),
+                 QStringLiteral("Last drawn"),
+                 QStringLiteral("This number\n(simulated)"),
+                 QStringLiteral("This number\n(formula)"),
+                 QStringLiteral("Any number\n(simulated)")};
+    for (const bool white : {true, false}) {
+        const BallChances &balls = white ? h.white : h.power;
+        const SimulatedBalls *simBalls = sim ? (white ? &sim->white : &sim->power) : nullptr;
+        QVector<int> order;
+        for (int n = 1; n <= balls.range; ++n)
+            order << n;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return balls.numbers[a - 1].waited > balls.numbers[b - 1].waited; });
+        for (const int n : order) {
+            const NumberChance &c = balls.numbers[n - 1];
+            t.rows.push_back({Cell::textCell(ballName(white)), Cell::count(n), Cell::count(c.waited),
+                              Cell::textCell(lastDrawnText(c, locale)),
+                              simulatedShare(sim, simBalls ? simBalls->waitAtLeast[n - 1] : 0, pending, locale),
+                              Cell::probability(c.waitChance),
+                              simulatedShare(sim, simBalls ? simBalls->someAtLeast[n - 1] : 0, pending, locale)});
+        }
+    }
+    t.notes = {
+        QStringLiteral("Waited: the drawings since the number was last drawn, counting only drawings in which it "
+                       "could be drawn. This number: the chance that a given number waits at least that long in "
+                       "fair drawings; the formula is (1 - 5/W)^g for a white number and (1 - 1/P)^g for a "
+                       "Powerball, taken era by era. Any number: the chance that at least one number of the game "
+                       "has waited at least that long."),
+        QStringLiteral("A number that has waited long is no more likely to be drawn next: every drawing is new."),
+    };
+    return t;
+}
+
+ChancesTable prizeTable(const ChancesHistory &h, const PrizeTable &prizes)
+{
+    ChancesTable t;
+    t.key = QStringLiteral("prize-odds");
+    t.title = QStringLiteral("Prize Odds");
+    t.tabCaption = QStringLiteral("&Prize Odds");
+    t.columns = {QStringLiteral("Tier"), QStringLiteral("Odds"), QStringLiteral("Prize"),
+                 QStringLiteral("Expected\nreturn")};
+    const int w = h.game.whiteMax;
+    const int p = h.game.powerMax;
+    double returned = 0;
+    for (int i = 0; i < PrizeTierCount; ++i) {
+        const auto tier = static_cast<PrizeTier>(i);
+        const double odds = tierOdds(tier, w, p);
+        const std::optional<double> amount = prizes.amount(tier);
+        Cell prize = amount ? Cell::money(*amount) : Cell::textCell(QStringLiteral("not entered"));
+        prize.editable = true;
+        Cell expected = amount ? Cell::money(*amount / odds, 4) : Cell::textCell(QStringLiteral("not counted"));
+        returned += amount.value_or(0) / odds;
+        t.rows.push_back({Cell::textCell(prizeTierName(tier)), Cell::odds(odds), prize, expected});
+    }
+    t.rows.push_back({Cell::textCell(QStringLiteral("Any prize")), Cell::odds(anyPrizeOdds(w, p)), Cell::textCell({}),
+                      Cell::money(returned, 4)});
+    Cell price = Cell::money(prizes.ticketPrice);
+    price.editable = true;
+    t.rows.push_back({Cell::textCell(QStringLiteral("Ticket price")), Cell::textCell({}), price,
+                      Cell::money(-prizes.ticketPrice, 4)});
+    t.rows.push_back({Cell::textCell(QStringLiteral("Expected value of one ticket")), Cell::textCell({}),
+                      Cell::textCell({}), Cell::money(expectedTicketValue(prizes, w, p), 4)});
+    t.notes = {
+        QStringLiteral("Odds of the current game: five white balls from 1 to %1 and a Powerball from 1 to %2.")
+            .arg(w)
+            .arg(p),
+        QStringLiteral("The expected value is what one ticket returns on average, less its price, before taxes "
+                       "and as if no jackpot were shared; the jackpot counts only when an amount is entered."),
+    };
+    return t;
+}
+
+QString binText(const GapBin &bin)
+{
+    if (bin.to < 0)
+        return QStringLiteral("%1 or more").arg(bin.from);
+    return bin.to == bin.from ? QString::number(bin.from) : QStringLiteral("%1-%2").arg(bin.from).arg(bin.to);
+}
+
+ChancesTable gapTable(const ChancesHistory &h)
+{
+    ChancesTable t;
+    t.key = QStringLiteral("gaps");
+    t.title = QStringLiteral("Charts: Counts and Gaps");
+    t.tabCaption = QStringLiteral("C&harts");
+    t.columns = {QStringLiteral("Ball"), QStringLiteral("Drawings\nmissed"), QStringLiteral("Gaps seen"),
+                 QStringLiteral("Expected")};
+    for (const bool white : {true, false})
+        for (const GapBin &bin : (white ? h.white : h.power).gaps)
+            t.rows.push_back({Cell::textCell(ballName(white)), Cell::textCell(binText(bin)), Cell::count(bin.seen),
+                              Cell::number(bin.expected, 1)});
+    t.notes = {
+        QStringLiteral("A gap is the number of drawings a number missed between two of its draws, counting only "
+                       "drawings in which it could be drawn. Expected: the geometric law of fair drawings (a "
+                       "chance of 5/W or 1/P in each drawing, era by era) started at each draw of the history."),
+        QStringLiteral("The charts show each number's count against the expected count with a band of two "
+                       "standard deviations, and these gaps against their expectation."),
+    };
+    return t;
+}
+
+// Breaks a note into lines of at most `width` characters.
+QStringList wrapped(const QString &text, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+QJsonValue jsonDate(const QDate &date)
+{
+    return date.isValid() ? QJsonValue(date.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject jsonBalls(const BallChances &balls, const SimulatedChances &sim, const SimulatedBalls &simBalls)
+{
+    QJsonArray expected;
+    QJsonArray overdue;
+    for (int n = 1; n <= balls.range; ++n) {
+        const NumberChance &c = balls.numbers[n - 1];
+        expected.append(QJsonObject{{"number", n},
+                                    {"drawn", c.drawn},
+                                    {"couldBeDrawnIn", c.exposure},
+                                    {"expected", c.expected},
+                                    {"difference", c.difference()},
+                                    {"zScore", c.zScore()}});
+        overdue.append(QJsonObject{{"number", n},
+                                   {"waited", c.waited},
+                                   {"lastDrawn", jsonDate(c.lastDrawn)},
+                                   {"thisNumberSimulated", sim.share(simBalls.waitAtLeast[n - 1])},
+                                   {"thisNumberFormula", c.waitChance},
+                                   {"anyNumberSimulated", sim.share(simBalls.someAtLeast[n - 1])}});
+    }
+    QJsonArray gaps;
+    for (const GapBin &bin : balls.gaps)
+        gaps.append(QJsonObject{{"from", bin.from},
+                                {"to", bin.to < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(bin.to)},
+                                {"seen", bin.seen},
+                                {"expected", bin.expected}});
+    const auto compared =
+        std::count_if(balls.numbers.begin(), balls.numbers.end(), [](const NumberChance &c) { return c.exposure > 0; });
+    const QJsonObject fairness{{"numbersCompared", static_cast<int>(compared)},
+                               {"chiSquare", balls.chiSquare},
+                               {"atLeastAsUneven", simBalls.chiAtLeast},
+                               {"pValue", sim.pValue(simBalls)},
+                               {"fairAtOrBelow005", sim.share(simBalls.fairAtOrBelow005)}};
+    return QJsonObject{{"expected", expected}, {"fairness", fairness}, {"overdue", overdue}, {"gaps", gaps}};
+}
+
+} // namespace
+
+bool ChancesTable::isNumeric(int column) const
+{
+    for (const QVector<ChancesCell> &row : rows)
+        if (column < row.size() && row[column].kind != ChancesCell::Kind::Text)
+            return true;
+    return false;
+}
+
+ChancesReport buildChancesReport(const ChancesHistory &history, const SimulatedChances *simulated,
+                                 const PrizeTable &prizes, const QString &pendingText, const QLocale &locale)
+{
+    ChancesReport report;
+    if (history.drawings == 0) {
+        report.historyLine = QStringLiteral("No drawings are stored.");
+    } else {
+        report.historyLine =
+            QStringLiteral("%1 drawings from %2 to %3; the current game draws five white balls "
+                           "from 1 to %4 and a Powerball from 1 to %5.")
+                .arg(groupedCount(history.drawings, locale), shortDateText(history.stretches.front().first, locale),
+                     shortDateText(history.stretches.back().last, locale))
+                .arg(history.game.whiteMax)
+                .arg(history.game.powerMax);
+    }
+    if (history.skipped > 0)
+        report.historyLine +=
+            QStringLiteral(" %1 stored %2 left out: a ball outside its date's ranges.")
+                .arg(history.skipped)
+                .arg(history.skipped == 1 ? QStringLiteral("drawing is") : QStringLiteral("drawings are"));
+    report.tables[ExpectedSection] = expectedTable(history, locale);
+    report.tables[FairnessSection] = fairnessTable(history, simulated, pendingText);
+    report.tables[OverdueSection] = overdueTable(history, simulated, pendingText, locale);
+    report.tables[PrizeSection] = prizeTable(history, prizes);
+    report.tables[GapSection] = gapTable(history);
+    return report;
+}
+
+QString chancesCellText(const ChancesCell &cell, const QLocale &locale)
+{
+    if (cell.kind == ChancesCell::Kind::Text || !cell.text.isEmpty())
+        return cell.text;
+    switch (cell.kind) {
+    case ChancesCell::Kind::Count:
+        return groupedCount(static_cast<qint64>(cell.value), locale);
+    case ChancesCell::Kind::Number:
+        return groupedNumber(cell.value, cell.decimals, locale);
+    case ChancesCell::Kind::Signed: {
+        const QString text = groupedNumber(cell.value, cell.decimals, locale);
+        return text.startsWith(u'-') || std::round(cell.value * std::pow(10.0, cell.decimals)) == 0 ? text
+                                                                                                    : u'+' + text;
+    }
+    case ChancesCell::Kind::Probability:
+        return percentText(cell.value, locale);
+    case ChancesCell::Kind::Money: {
+        const QString amount = groupedNumber(std::fabs(cell.value), cell.decimals, locale);
+        return (cell.value < 0 && amount != groupedNumber(0, cell.decimals, locale) ? QStringLiteral("-$")
+                                                                                    : QStringLiteral("$")) +
+               amount;
+    }
+    case ChancesCell::Kind::Odds:
+        return QStringLiteral("1 in ") +
+               groupedNumber(cell.value, cell.value == std::floor(cell.value) ? 0 : cell.decimals, locale);
+    case ChancesCell::Kind::Text:
+        break;
+    }
+    return cell.text;
+}
+
+QByteArray chancesTableCsv(const ChancesTable &table)
+{
+    // A numeric column says its unit in the header.
+    QStringList header;
+    for (int c = 0; c < table.columns.size(); ++c) {
+        QString caption = QString(table.columns[c]).replace(u'\n', u' ');
+        for (const Row &row : table.rows) {
+            if (c >= row.size())
+                continue;
+            const ChancesCell::Kind kind = row[c].kind;
+            if (kind == ChancesCell::Kind::Probability)
+                caption += QStringLiteral(" (0 to 1)");
+            else if (kind == ChancesCell::Kind::Money)
+                caption += QStringLiteral(" ($)");
+            else if (kind == ChancesCell::Kind::Odds)
+                caption += QStringLiteral(" (1 in N)");
+            else if (kind == ChancesCell::Kind::Text)
+                continue;
+            break;
+        }
+        header << csvField(caption);
+    }
+    QByteArray csv = header.join(u',').toUtf8() + "\r\n";
+    for (const Row &row : table.rows) {
+        QStringList fields;
+        for (const ChancesCell &cell : row)
+            fields << csvField(csvNumber(cell));
+        csv += fields.join(u',').toUtf8() + "\r\n";
+    }
+    return csv;
+}
+
+NumberSummary chancesSummary(const ChancesReport &report, const QLocale &locale)
+{
+    constexpr int NoteWidth = 90;
+    constexpr int Gap = 2;
+    NumberSummary summary;
+    summary.title = QStringLiteral("Chances Report");
+    for (const ChancesTable &table : report.tables) {
+        // Every column as wide as its widest caption line or cell.
+        const int columns = static_cast<int>(table.columns.size());
+        QVector<QStringList> captions;
+        QVector<int> widths(columns, 0);
+        int captionLines = 1;
+        for (int c = 0; c < columns; ++c) {
+            captions << table.columns[c].split(u'\n');
+            captionLines = std::max(captionLines, static_cast<int>(captions.back().size()));
+            for (const QString &line : captions.back())
+                widths[c] = std::max(widths[c], static_cast<int>(line.size()));
+        }
+        QVector<QStringList> texts;
+        for (const Row &row : table.rows) {
+            QStringList cells;
+            for (int c = 0; c < columns && c < row.size(); ++c) {
+                cells << chancesCellText(row[c], locale);
+                widths[c] = std::max(widths[c], static_cast<int>(cells.back().size()));
+            }
+            texts << cells;
+        }
+        QVector<int> at(columns, 1);
+        for (int c = 1; c < columns; ++c)
+            at[c] = at[c - 1] + widths[c - 1] + Gap;
+        // Numbers stand right-aligned in their column, texts left-aligned.
+        const auto placed = [&](int c, const QString &text) {
+            return SummaryItem{at[c], table.isNumeric(c) ? text.rightJustified(widths[c]) : text};
+        };
+
+        SummarySection section;
+        section.lines.push_back({{1, table.title}});
+        for (const QString &line : wrapped(report.historyLine, NoteWidth))
+            section.lines.push_back({{1, line}});
+        section.lines.push_back({});
+        for (int l = 0; l < captionLines; ++l) {
+            SummaryLine line;
+            for (int c = 0; c < columns; ++c) {
+                // Captions stand on their last lines, as the columns' values do.
+                const int offset = captionLines - static_cast<int>(captions[c].size());
+                if (l >= offset && !captions[c][l - offset].isEmpty())
+                    line.push_back(placed(c, captions[c][l - offset]));
+            }
+            section.lines.push_back(line);
+        }
+        SummaryLine underline;
+        for (int c = 0; c < columns; ++c)
+            underline.push_back({at[c], QString(widths[c], u'_')});
+        section.lines.push_back(underline);
+        for (const QStringList &cells : texts) {
+            SummaryLine line;
+            for (int c = 0; c < cells.size(); ++c)
+                if (!cells[c].isEmpty())
+                    line.push_back(placed(c, cells[c]));
+            section.lines.push_back(line);
+        }
+        for (const QString &note : table.notes) {
+            section.lines.push_back({});
+            for (const QString &line : wrapped(note, NoteWidth))
+                section.lines.push_back({{1, line}});
+        }
+        summary.sections.push_back(section);
+    }
+    return summary;
+}
+
+QJsonObject chancesJson(const ChancesHistory &history, const SimulatedChances &simulated, const PrizeTable &prizes)
+{
+    QJsonArray eras;
+    for (const EraStretch &s : history.stretches)
+        eras.append(QJsonObject{{"firstDrawing", jsonDate(s.first)},
+                                {"lastDrawing", jsonDate(s.last)},
+                                {"drawings", s.drawings},
+                                {"whiteMax", s.era->game.whiteMax},
+                                {"powerMax", s.era->game.powerMax}});
+    const int w = history.game.whiteMax;
+    const int p = history.game.powerMax;
+    QJsonArray tiers;
+    for (int i = 0; i < PrizeTierCount; ++i) {
+        const auto tier = static_cast<PrizeTier>(i);
+        const std::optional<double> amount = prizes.amount(tier);
+        tiers.append(QJsonObject{{"tier", prizeTierName(tier)},
+                                 {"odds", tierOdds(tier, w, p)},
+                                 {"prize", amount ? QJsonValue(*amount) : QJsonValue(QJsonValue::Null)},
+                                 {"expectedReturn", amount.value_or(0) / tierOdds(tier, w, p)}});
+    }
+    const QJsonObject prizeObject{
+        {"tiers", tiers},
+        {"anyPrizeOdds", anyPrizeOdds(w, p)},
+        {"ticketPrice", prizes.ticketPrice},
+        {"jackpot", prizes.jackpot ? QJsonValue(*prizes.jackpot) : QJsonValue(QJsonValue::Null)},
+        {"expectedValue", expectedTicketValue(prizes, w, p)},
+    };
+    return QJsonObject{
+        {"drawings", history.drawings},
+        {"skippedRows", history.skipped},
+        {"firstDrawing",
+         history.stretches.isEmpty() ? QJsonValue(QJsonValue::Null) : jsonDate(history.stretches.front().first)},
+        {"lastDrawing",
+         history.stretches.isEmpty() ? QJsonValue(QJsonValue::Null) : jsonDate(history.stretches.back().last)},
+        {"whiteMax", w},
+        {"powerMax", p},
+        {"eras", eras},
+        {"fairHistories", simulated.histories},
+        {"whiteBalls", jsonBalls(history.white, simulated, simulated.white)},
+        {"powerBalls", jsonBalls(history.power, simulated, simulated.power)},
+        {"prizes", prizeObject},
+    };
+}
+
+} // namespace pbz

@@ -1,0 +1,53 @@
+#include "cli/ChancesCommand.h"
+
+#include "chances/ChancesReport.h"
+#include "cli/CommandOutput.h"
+#include "store/DrawingStore.h"
+
+#include <QJsonDocument>
+
+namespace pbz {
+
+int runChancesCommand(const QString &database, quint64 seed, bool json, QIODevice &out, QIODevice &err)
+{
+    const DrawingStore store(database);
+    if (!store.exists()) {
+        tellError(err, missingDatabaseMessage(database));
+        return 1;
+    }
+    QString error;
+    QVector<Drawing> drawings;
+    int unreadable = 0;
+    if (!store.readAll(&drawings, &error, &unreadable)) {
+        tellError(err, error);
+        return 1;
+    }
+    const ChancesHistory history = analyseHistory(drawings);
+    const int skipped = unreadable + history.skipped;
+    if (skipped > 0)
+        tellError(err, QStringLiteral("warning: %1 stored rows were left out because a date or a ball number is "
+                                      "empty or out of range")
+                           .arg(skipped));
+    RandomSource random(seed);
+    const SimulatedChances simulated = *simulateFairHistories(history, DefaultFairHistories, random);
+    const PrizeTable prizes = PrizeTable::load();
+
+    if (json) {
+        QJsonObject root = chancesJson(history, simulated, prizes);
+        root[QStringLiteral("skippedRows")] = skipped;
+        out.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+        return 0;
+    }
+    const ChancesReport report = buildChancesReport(history, &simulated, prizes, QString(), QLocale::c());
+    QString text;
+    for (const SummarySection &section : chancesSummary(report, QLocale::c()).sections) {
+        if (!text.isEmpty())
+            text += u'\n';
+        for (const SummaryLine &line : section.lines)
+            text += summaryLineText(line) + u'\n';
+    }
+    out.write(text.toUtf8());
+    return 0;
+}
+
+} // namespace pbz
