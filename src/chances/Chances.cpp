@@ -201,20 +201,22 @@ void compare(SimTarget &t, const Counts &counts, const Last &lastAt, const std::
     }
 }
 
-// Fair histories whose own p-value among the others is 0.05 or less.
-int fairAtOrBelow005(std::vector<double> chi)
+// Keeps the fair histories' chi-squares in ascending order and counts those whose own
+// p-value among the others is 0.05 or less.
+void rankFairHistories(SimTarget &t)
 {
-    const auto histories = static_cast<double>(chi.size());
-    std::vector<double> sorted = chi;
+    std::vector<double> &sorted = t.fairChi;
     std::sort(sorted.begin(), sorted.end());
+    const auto histories = static_cast<double>(sorted.size());
     int low = 0;
-    for (const double c : chi) {
+    for (const double c : sorted) {
         // (1 + the others at least as large) / (1 + the others)
         const auto atLeast = static_cast<double>(sorted.end() - std::lower_bound(sorted.begin(), sorted.end(), c));
         if (atLeast / histories <= 0.05)
             ++low;
     }
-    return low;
+    t.result.fairAtOrBelow005 = low;
+    t.result.fairChiSquares = QVector<double>(sorted.begin(), sorted.end());
 }
 
 } // namespace
@@ -290,8 +292,8 @@ std::optional<SimulatedChances> simulateFairHistories(const ChancesHistory &hist
         if (progress && ((done + 1) % step == 0 || done + 1 == histories))
             progress(done + 1);
     }
-    white.result.fairAtOrBelow005 = fairAtOrBelow005(white.fairChi);
-    power.result.fairAtOrBelow005 = fairAtOrBelow005(power.fairChi);
+    rankFairHistories(white);
+    rankFairHistories(power);
     SimulatedChances result;
     result.histories = histories;
     result.white = std::move(white.result);

@@ -78,12 +78,13 @@ ChancesHistory analyseHistory(QVector<Drawing> drawings);
 // How fair histories of the same shape (the same eras, in the same order, with the same
 // numbers of drawings), made by the simulator's drawing, compare with the history.
 struct SimulatedBalls {
-    int chiAtLeast = 0;       // fair histories whose chi-square is at least the history's
-    int fairAtOrBelow005 = 0; // fair histories whose own p-value, among the others, is 0.05 or less
-    QVector<int> waitAtLeast; // per number of the current game (index number - 1): histories in
-                              // which it waited at least as long as it has in the history
-    QVector<int> someAtLeast; // per number: histories in which some number of the current game
-                              // waited at least as long as this number has
+    int chiAtLeast = 0;             // fair histories whose chi-square is at least the history's
+    int fairAtOrBelow005 = 0;       // fair histories whose own p-value, among the others, is 0.05 or less
+    QVector<double> fairChiSquares; // the chi-square of each fair history, ascending
+    QVector<int> waitAtLeast;       // per number of the current game (index number - 1): histories in
+                                    // which it waited at least as long as it has in the history
+    QVector<int> someAtLeast;       // per number: histories in which some number of the current game
+                                    // waited at least as long as this number has
 };
 
 struct SimulatedChances {

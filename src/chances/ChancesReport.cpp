@@ -32,13 +32,21 @@ QString percentText(double p, const QLocale &locale)
     const double percent = p * 100;
     if (percent <= 0)
         return QStringLiteral("0%");
+    if (p >= 1)
+        return QStringLiteral("100%");
+    // Never "100.0%" for what is not certain.
+    if (percent >= 99.95)
+        return u'>' + groupedNumber(99.9, 1, locale) + u'%';
     if (percent >= 0.1)
         return groupedNumber(percent, 1, locale) + u'%';
     if (percent < 0.0001)
-        return QStringLiteral("<0.0001%");
-    // Two significant digits.
+        return u'<' + groupedNumber(0.0001, 4, locale) + u'%';
+    // Two significant digits, without a trailing zero.
     const int decimals = 1 - static_cast<int>(std::floor(std::log10(percent)));
-    return groupedNumber(percent, decimals, locale) + u'%';
+    QString text = groupedNumber(percent, decimals, locale);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    return text + u'%';
 }
 
 QString csvNumber(const Cell &cell)
@@ -78,14 +86,17 @@ QString lastDrawnText(const NumberChance &c, const QLocale &locale)
     return c.lastDrawn.isValid() ? shortDateText(c.lastDrawn, locale) : QStringLiteral("Never");
 }
 
-// A simulated share, or the pending text; a share of none reads "below 1 in N".
-Cell simulatedShare(const SimulatedChances *sim, int count, const QString &pending, const QLocale &locale)
+// A simulated share, or the pending text. A share of none reads "<" 1 in N; one of all, when
+// the answer is not certain, ">" 1 - 1 in N.
+Cell simulatedShare(const SimulatedChances *sim, int count, bool certain, const QString &pending, const QLocale &locale)
 {
     if (!sim)
         return Cell::textCell(pending);
     Cell cell = Cell::probability(sim->share(count));
-    if (count == 0 && sim->histories > 0)
+    if (sim->histories > 0 && count == 0)
         cell.text = u'<' + percentText(1.0 / sim->histories, locale);
+    else if (sim->histories > 0 && count == sim->histories && !certain)
+        cell.text = u'>' + groupedNumber(100.0 - 100.0 / sim->histories, 2, locale) + u'%';
     return cell;
 }
 
@@ -116,9 +127,14 @@ ChancesTable expectedTable(const ChancesHistory &h, const QLocale &locale)
                               Cell::signedNumber(c.difference(), 2), Cell::signedNumber(c.zScore(), 2)});
         }
     }
+    // Drawings by matrix: eras that differ only in their drawing days count together.
     QStringList eras;
-    for (const EraStretch &s : h.stretches)
+    for (int i = 0; i < h.stretches.size(); ++i) {
+        EraStretch s = h.stretches[i];
+        while (i + 1 < h.stretches.size() && h.stretches[i + 1].era->game == s.era->game)
+            s.drawings += h.stretches[++i].drawings;
         eras << eraText(s, locale);
+    }
     t.notes = {
         QStringLiteral("Could be drawn in: the drawings of the eras whose range holds the number. Expected: each "
                        "such drawing adds 5/W for a white number and 1/P for a Powerball, W and P being the ranges "
@@ -196,11 +212,12 @@ ChancesTable overdueTable(const ChancesHistory &h, const SimulatedChances *sim, 
                          [&](int a, int b) { return balls.numbers[a - 1].waited > balls.numbers[b - 1].waited; });
         for (const int n : order) {
             const NumberChance &c = balls.numbers[n - 1];
-            t.rows.push_back({Cell::textCell(ballName(white)), Cell::count(n), Cell::count(c.waited),
-                              Cell::textCell(lastDrawnText(c, locale)),
-                              simulatedShare(sim, simBalls ? simBalls->waitAtLeast[n - 1] : 0, pending, locale),
-                              Cell::probability(c.waitChance),
-                              simulatedShare(sim, simBalls ? simBalls->someAtLeast[n - 1] : 0, pending, locale)});
+            t.rows.push_back(
+                {Cell::textCell(ballName(white)), Cell::count(n), Cell::count(c.waited),
+                 Cell::textCell(lastDrawnText(c, locale)),
+                 simulatedShare(sim, simBalls ? simBalls->waitAtLeast[n - 1] : 0, c.waited == 0, pending, locale),
+                 Cell::probability(c.waitChance),
+                 simulatedShare(sim, simBalls ? simBalls->someAtLeast[n - 1] : 0, c.waited == 0, pending, locale)});
         }
     }
     t.notes = {
@@ -214,13 +231,27 @@ ChancesTable overdueTable(const ChancesHistory &h, const SimulatedChances *sim, 
     return t;
 }
 
+QString matchesText(PrizeTier tier)
+{
+    static const char *const texts[PrizeTierCount] = {"5 white balls and the Powerball",
+                                                      "5 white balls",
+                                                      "4 white balls and the Powerball",
+                                                      "4 white balls",
+                                                      "3 white balls and the Powerball",
+                                                      "3 white balls",
+                                                      "2 white balls and the Powerball",
+                                                      "1 white ball and the Powerball",
+                                                      "The Powerball only"};
+    return QString::fromLatin1(texts[static_cast<int>(tier)]);
+}
+
 ChancesTable prizeTable(const ChancesHistory &h, const PrizeTable &prizes)
 {
     ChancesTable t;
     t.key = QStringLiteral("prize-odds");
     t.title = QStringLiteral("Prize Odds");
     t.tabCaption = QStringLiteral("&Prize Odds");
-    t.columns = {QStringLiteral("Tier"), QStringLiteral("Odds"), QStringLiteral("Prize"),
+    t.columns = {QStringLiteral("Tier"), QStringLiteral("Matches"), QStringLiteral("Odds"), QStringLiteral("Prize"),
                  QStringLiteral("Expected\nreturn")};
     const int w = h.game.whiteMax;
     const int p = h.game.powerMax;
@@ -233,17 +264,28 @@ ChancesTable prizeTable(const ChancesHistory &h, const PrizeTable &prizes)
         prize.editable = true;
         Cell expected = amount ? Cell::money(*amount / odds, 4) : Cell::textCell(QStringLiteral("not counted"));
         returned += amount.value_or(0) / odds;
-        t.rows.push_back({Cell::textCell(prizeTierName(tier)), Cell::odds(odds), prize, expected});
+        t.rows.push_back({Cell::textCell(prizeTierName(tier)), Cell::textCell(matchesText(tier)), Cell::odds(odds),
+                          prize, expected});
     }
-    t.rows.push_back({Cell::textCell(QStringLiteral("Any prize")), Cell::odds(anyPrizeOdds(w, p)), Cell::textCell({}),
+    const Cell none = Cell::textCell({});
+    t.rows.push_back({Cell::textCell(QStringLiteral("Any prize")), none, Cell::odds(anyPrizeOdds(w, p)), none,
                       Cell::money(returned, 4)});
     Cell price = Cell::money(prizes.ticketPrice);
     price.editable = true;
-    t.rows.push_back({Cell::textCell(QStringLiteral("Ticket price")), Cell::textCell({}), price,
-                      Cell::money(-prizes.ticketPrice, 4)});
-    t.rows.push_back({Cell::textCell(QStringLiteral("Expected value of one ticket")), Cell::textCell({}),
-                      Cell::textCell({}), Cell::money(expectedTicketValue(prizes, w, p), 4)});
+    t.rows.push_back(
+        {Cell::textCell(QStringLiteral("Ticket price")), none, none, price, Cell::money(-prizes.ticketPrice, 4)});
+    const double value = expectedTicketValue(prizes, w, p);
+    t.rows.push_back(
+        {Cell::textCell(QStringLiteral("Expected value of one ticket")), none, none, none, Cell::money(value, 4)});
+    const QLocale c = QLocale::c();
     t.notes = {
+        value < 0 ? QStringLiteral("On average a ticket of %1 wins %2 in prizes back: an expected loss of %3 a ticket.")
+                        .arg(chancesCellText(Cell::money(prizes.ticketPrice), c),
+                             chancesCellText(Cell::money(returned), c), chancesCellText(Cell::money(-value), c))
+                  : QStringLiteral("On average a ticket of %1 wins %2 in prizes back: an expected gain of %3 a "
+                                   "ticket, before taxes and shared jackpots.")
+                        .arg(chancesCellText(Cell::money(prizes.ticketPrice), c),
+                             chancesCellText(Cell::money(returned), c), chancesCellText(Cell::money(value), c)),
         QStringLiteral("Odds of the current game: five white balls from 1 to %1 and a Powerball from 1 to %2.")
             .arg(w)
             .arg(p),
@@ -277,7 +319,8 @@ ChancesTable gapTable(const ChancesHistory &h)
                        "drawings in which it could be drawn. Expected: the geometric law of fair drawings (a "
                        "chance of 5/W or 1/P in each drawing, era by era) started at each draw of the history."),
         QStringLiteral("The charts show each number's count against the expected count with a band of two "
-                       "standard deviations, and these gaps against their expectation."),
+                       "standard deviations, and these gaps against their expectation; the last bar of a gap "
+                       "chart holds the gaps of its length or longer."),
     };
     return t;
 }

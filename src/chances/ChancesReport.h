@@ -61,7 +61,7 @@ constexpr int AnyPrizeRow = PrizeTierCount;
 constexpr int TicketPriceRow = PrizeTierCount + 1;
 constexpr int ExpectedValueRow = PrizeTierCount + 2;
 // The column of the prize table that holds the prizes and the ticket price.
-constexpr int PrizeColumn = 2;
+constexpr int PrizeColumn = 3;
 
 struct ChancesReport {
     QString historyLine; // "3,261 drawings from 11/1/1997 to 8/5/2026; ..."

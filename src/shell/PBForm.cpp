@@ -1,5 +1,6 @@
 #include "shell/PBForm.h"
 
+#include "chances/ui/ChancesWindow.h"
 #include "entry/ui/ViewGame.h"
 #include "entry/ui/frmEnterResults.h"
 #include "entry/ui/frmSearchResults.h"
@@ -212,6 +213,8 @@ void PBForm::buildMenus()
 
     mnuAnalysis = menuBar()->addMenu(QStringLiteral("&Analysis"));
     mnuAnalysis->setObjectName(QStringLiteral("mnuAnalysis"));
+    mnuAChances = mnuAnalysis->addAction(QStringLiteral("&Chances..."));
+    mnuAChances->setObjectName(QStringLiteral("mnuAChances"));
     mnuACheckTicket = mnuAnalysis->addAction(QStringLiteral("Check a &Ticket..."));
     mnuACheckTicket->setObjectName(QStringLiteral("mnuACheckTicket"));
     mnuAMyPicks = mnuAnalysis->addAction(QStringLiteral("My &Picks..."));
@@ -472,6 +475,7 @@ void PBForm::connectCommands()
     connect(mnuFPrint, &QAction::triggered, this, &PBForm::mnuFPrint_Click);
     connect(mnuFExit, &QAction::triggered, this, &PBForm::Exit_Click);
     connect(mnuByDate, &QAction::triggered, this, &PBForm::mnuByDate_Click);
+    connect(mnuAChances, &QAction::triggered, this, &PBForm::mnuAChances_Click);
     connect(mnuHPB, &QAction::triggered, this, &PBForm::mnuHPB_Click);
     connect(mnuHAbout, &QAction::triggered, this, &PBForm::mnuHAbout_Click);
     connect(mnuACheckTicket, &QAction::triggered, this, &PBForm::mnuACheckTicket_Click);
@@ -516,6 +520,33 @@ void PBForm::mnuByDate_Click()
     m_frmSearchResults = new frmSearchResults(m_services, m_store, this);
     m_windows.add(m_frmSearchResults);
     m_frmSearchResults->Form_Load();
+}
+
+void PBForm::mnuAChances_Click()
+{
+    if (m_Chances) {
+        bringToFront(m_Chances);
+        return;
+    }
+    if (!ensureDatabase(m_store, *m_services.messages, this))
+        return;
+    // The fair histories draw from a generator seeded by the window's one generator.
+    const quint64 seed = (static_cast<quint64>(m_random.next()) << 32) ^ static_cast<quint64>(m_random.next());
+    auto *window = new ChancesWindow(m_services, m_store, seed, this);
+    QString error;
+    if (!window->load(&error)) {
+        delete window;
+        m_services.messages->tell(this, error, MessageBoxes::Icon::Warning);
+        return;
+    }
+    m_Chances = window;
+    m_windows.add(window);
+    window->show();
+}
+
+ChancesWindow *PBForm::chancesWindow() const
+{
+    return m_Chances.data();
 }
 
 void PBForm::ListView_ItemClick(QTreeWidgetItem *item)

@@ -27,6 +27,7 @@ class frmEnterResults;
 class frmSearchResults;
 class ViewGame;
 class SimRunControl;
+class ChancesWindow;
 class CheckTicketWindow;
 class MyPicksWindow;
 class BacktestWindow;
@@ -73,6 +74,10 @@ public:
     void mnuFPrint_Click();
     // Prints the summary of the last history view on the default printer.
     void PrintNumberSummary();
+    // Analysis, Chances...: the counts and waits beside pure chance. One window: shown
+    // again, it comes to the front.
+    void mnuAChances_Click();
+    ChancesWindow *chancesWindow() const;
     // Analysis: Check a Ticket, My Picks and Backtest, each one window, shown again when
     // open. They need the drawing database (created first when missing, as Load History does).
     void mnuACheckTicket_Click();
@@ -148,6 +153,7 @@ private:
     QPointer<frmEnterResults> m_frmEnterResults;
     QPointer<frmSearchResults> m_frmSearchResults;
     QPointer<ViewGame> m_ViewGame;
+    QPointer<ChancesWindow> m_Chances;
     QPointer<CheckTicketWindow> m_checkTicket;
     QPointer<MyPicksWindow> m_myPicks;
     QPointer<BacktestWindow> m_backtest;
@@ -183,6 +189,7 @@ private:
     QMenu *mnuSearch = nullptr;
     QAction *mnuByDate = nullptr;
     QMenu *mnuAnalysis = nullptr;
+    QAction *mnuAChances = nullptr;
     QAction *mnuACheckTicket = nullptr;
     QAction *mnuAMyPicks = nullptr;
     QAction *mnuABacktest = nullptr;

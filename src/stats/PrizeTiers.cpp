@@ -25,6 +25,14 @@ struct TierMatch {
 constexpr std::array<TierMatch, PrizeTierCount> Matches{
     {{5, true}, {5, false}, {4, true}, {4, false}, {3, true}, {3, false}, {2, true}, {1, true}, {0, true}}};
 
+// The program's own settings file, ~/.config/quorvane/quorvane.conf, whatever the
+// application's organisation (which would also move its data folder).
+QSettings programSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("quorvane"),
+                     QStringLiteral("quorvane"));
+}
+
 } // namespace
 
 QString prizeTierName(PrizeTier tier)
@@ -70,7 +78,7 @@ double anyPrizeOdds(int whiteRange, int powerRange)
 PrizeTable PrizeTable::load()
 {
     PrizeTable table;
-    QSettings settings;
+    QSettings settings = programSettings();
     settings.beginGroup(QStringLiteral("prizes"));
     bool ok = false;
     const double jackpot = settings.value(QStringLiteral("jackpot")).toDouble(&ok);
@@ -89,7 +97,7 @@ PrizeTable PrizeTable::load()
 
 void PrizeTable::save() const
 {
-    QSettings settings;
+    QSettings settings = programSettings();
     settings.beginGroup(QStringLiteral("prizes"));
     if (jackpot)
         settings.setValue(QStringLiteral("jackpot"), *jackpot);

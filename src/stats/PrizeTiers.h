@@ -41,7 +41,8 @@ double tierOdds(PrizeTier tier, int whiteRange, int powerRange);
 double anyPrizeOdds(int whiteRange, int powerRange);
 
 // What each tier pays and what a ticket costs, in dollars. The jackpot has no fixed amount:
-// unset until the user enters one. Kept between runs with QSettings ("prizes/...").
+// unset until the user enters one. Kept between runs with QSettings ("prizes/..." in
+// ~/.config/quorvane/quorvane.conf).
 struct PrizeTable {
     std::optional<double> jackpot;
     // Indexed by PrizeTier; the jackpot's entry is unused.

@@ -327,6 +327,9 @@ TEST(ChancesReport, CellsReadAsTheWindowShowsThem)
         {ChancesCell::probability(0.02324), "2.3%"},
         {ChancesCell::probability(0.7104), "71.0%"},
         {ChancesCell::probability(0.000234), "0.023%"},
+        {ChancesCell::probability(0.0001), "0.01%"},
+        {ChancesCell::probability(0.99951), ">99.9%"},
+        {ChancesCell::probability(1), "100%"},
         {ChancesCell::probability(0), "0%"},
         {ChancesCell::money(1'000'000), "$1,000,000.00"},
         {ChancesCell::money(-1.6801, 4), "-$1.6801"},
@@ -344,20 +347,22 @@ TEST(ChancesReport, PrizeOddsAndTheExpectedValueOfATicket)
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     PrizeTable prizes;
     ChancesTable table = buildChancesReport(h, nullptr, prizes, "...", us).tables[PrizeSection];
-    EXPECT_EQ(chancesCellText(table.rows[0][1], us), "1 in 292,201,338");
+    EXPECT_EQ(chancesCellText(table.rows[0][2], us), "1 in 292,201,338");
     EXPECT_EQ(chancesCellText(table.rows[0][PrizeColumn], us), "not entered");
     EXPECT_TRUE(table.rows[0][PrizeColumn].editable);
     EXPECT_EQ(chancesCellText(table.rows[1][PrizeColumn], us), "$1,000,000.00");
-    EXPECT_EQ(chancesCellText(table.rows[AnyPrizeRow][1], us), "1 in 24.87");
+    EXPECT_EQ(chancesCellText(table.rows[AnyPrizeRow][2], us), "1 in 24.87");
     EXPECT_EQ(chancesCellText(table.rows[TicketPriceRow][PrizeColumn], us), "$2.00");
     EXPECT_TRUE(table.rows[TicketPriceRow][PrizeColumn].editable);
-    EXPECT_NEAR(table.rows[ExpectedValueRow][3].value, expectedTicketValue(prizes, 69, 26), 1e-12);
-    EXPECT_NEAR(table.rows[AnyPrizeRow][3].value, 0.3199, 0.0001);
+    EXPECT_NEAR(table.rows[ExpectedValueRow][4].value, expectedTicketValue(prizes, 69, 26), 1e-12);
+    EXPECT_NEAR(table.rows[AnyPrizeRow][4].value, 0.3199, 0.0001);
+    EXPECT_EQ(table.notes[0],
+              "On average a ticket of $2.00 wins $0.32 in prizes back: an expected loss of $1.68 a ticket.");
 
     prizes.jackpot = 500'000'000;
     table = buildChancesReport(h, nullptr, prizes, "...", us).tables[PrizeSection];
-    EXPECT_NEAR(table.rows[0][3].value, 500'000'000 / 292'201'338.0, 1e-12);
-    EXPECT_NEAR(table.rows[ExpectedValueRow][3].value, 0.3199 + 500'000'000 / 292'201'338.0 - 2, 0.0001);
+    EXPECT_NEAR(table.rows[0][4].value, 500'000'000 / 292'201'338.0, 1e-12);
+    EXPECT_NEAR(table.rows[ExpectedValueRow][4].value, 0.3199 + 500'000'000 / 292'201'338.0 - 2, 0.0001);
 
     // Without simulated figures the simulated cells read the pending text.
     const ChancesReport pending = buildChancesReport(h, nullptr, prizes, "running", us);

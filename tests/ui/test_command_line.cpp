@@ -131,6 +131,7 @@ TEST(CommandLine, BadArgumentsExitWithStatus2AndOneLine)
         {"--bogus"},
         {"import"},
         {"stats", "extra.csv"},
+        {"chances", "extra.csv"},
         {"export", "a.csv", "b.csv"},
         {"--json"},
         {"export", "--json"},
@@ -176,7 +177,8 @@ TEST(CommandLine, HelpAndVersion)
     EXPECT_EQ(help.status, 0);
     for (const char *part :
          {"import FILE...", "export [FILE]", "stats [--json]", "--database <FILE>",
-          "check W1 W2 W3 W4 W5 PB [--since DATE] [--json]", "picks [--json]", "backtest [--seed N] [--json]"})
+          "check W1 W2 W3 W4 W5 PB [--since DATE] [--json]", "picks [--json]", "backtest [--seed N] [--json]",
+          "chances [--seed N] [--json]"})
         EXPECT_TRUE(help.out.contains(part)) << part;
 }
 
@@ -259,6 +261,53 @@ TEST(CommandLine, StatsJsonNamesTheCurrentGame)
             EXPECT_EQ(json["powerBalls"].toObject()[order].toArray().size(), c.powerMax) << order;
         }
     }
+}
+
+TEST(CommandLine, ChancesJsonHoldsEveryFigure)
+{
+    // 60 drawings either side of the change from white balls 1-53 to 1-55.
+    TestDatabase db(bundledDrawings(BundledHistory::Whole).mid(787, 60));
+    QTemporaryDir config;
+    const ProgramRun run = runProgram({"--database", db.store.path(), "chances", "--json"}, QString(), QString(),
+                                      {{"XDG_CONFIG_HOME", config.path()}});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(json["drawings"].toInt(), 60);
+    EXPECT_EQ(json["whiteMax"].toInt(), 55);
+    EXPECT_EQ(json["fairHistories"].toInt(), 10000);
+    const QJsonArray eras = json["eras"].toArray();
+    ASSERT_EQ(eras.size(), 2);
+    EXPECT_EQ(eras[0].toObject()["drawings"].toInt(), 30);
+    EXPECT_EQ(eras[1].toObject()["firstDrawing"].toString(), "2005-08-31");
+
+    const QJsonObject whites = json["whiteBalls"].toObject();
+    const QJsonArray expected = whites["expected"].toArray();
+    ASSERT_EQ(expected.size(), 55);
+    EXPECT_NEAR(expected[0].toObject()["expected"].toDouble(), 30 * 5.0 / 53 + 30 * 5.0 / 55, 1e-9);
+    EXPECT_EQ(expected[54].toObject()["couldBeDrawnIn"].toInt(), 30);
+    const QJsonObject overdue = whites["overdue"].toArray()[0].toObject();
+    for (const char *key :
+         {"number", "waited", "lastDrawn", "thisNumberSimulated", "thisNumberFormula", "anyNumberSimulated"})
+        EXPECT_TRUE(overdue.contains(key)) << key;
+    const QJsonObject fairness = json["powerBalls"].toObject()["fairness"].toObject();
+    EXPECT_EQ(fairness["numbersCompared"].toInt(), 42);
+    EXPECT_GT(fairness["pValue"].toDouble(), 0);
+    EXPECT_LE(fairness["pValue"].toDouble(), 1);
+    EXPECT_EQ(whites["gaps"].toArray().size(), 20);
+
+    const QJsonObject prizes = json["prizes"].toObject();
+    EXPECT_EQ(prizes["tiers"].toArray().size(), 9);
+    EXPECT_DOUBLE_EQ(prizes["tiers"].toArray()[0].toObject()["odds"].toDouble(), 146'107'962.0);
+    EXPECT_TRUE(prizes["jackpot"].isNull());
+    EXPECT_EQ(prizes["ticketPrice"].toDouble(), 2);
+
+    // The text form holds the five sections.
+    const ProgramRun text = runProgram({"--database", db.store.path(), "chances"}, QString(), QString(),
+                                       {{"XDG_CONFIG_HOME", config.path()}});
+    ASSERT_EQ(text.status, 0);
+    for (const char *title : {"Expected against Observed", "Is the History Consistent with Fair Drawings?",
+                              "How Overdue Is Overdue?", "Prize Odds", "Charts: Counts and Gaps"})
+        EXPECT_TRUE(text.out.contains(title)) << title;
 }
 
 TEST(CommandLine, ImportAndExportThroughTheProgram)

@@ -267,7 +267,7 @@ TEST_F(LookTest, EveryMenuAndItemHasItsOwnAccessLetter)
     const QMap<QString, QStringList> designed{
         {"File", {"Import Drawings...", "Print Winning Number Summary", "Exit"}},
         {"Search", {"Get results for a specific date"}},
-        {"Analysis", {"Check a Ticket...", "My Picks...", "Backtest..."}},
+        {"Analysis", {"Chances...", "Check a Ticket...", "My Picks...", "Backtest..."}},
         {"Help", {"Powerball Zentrope Help", "About the Powerball Zentrope"}},
     };
     // The letter after the one '&' of a caption, empty when there is none.

@@ -1,0 +1,508 @@
+#include "chances/ui/ChancesWindow.h"
+
+#include "chances/ui/ChancesCharts.h"
+#include "chances/ui/ChartGrid.h"
+#include "platform/SystemSummaryPrinter.h"
+#include "widgets/WindowPlacement.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace pbz {
+
+namespace {
+
+const char *const TableNames[SectionCount] = {"ExpectedTable", "FairnessTable", "OverdueTable", "PrizeOddsTable",
+                                              "GapTable"};
+const char *const NoteNames[SectionCount] = {"ExpectedNotes", "FairnessNotes", "OverdueNotes", "PrizeOddsNotes",
+                                             "GapNotes"};
+
+// A cell that sorts by its value where it has one (numbers, chances, money), else by its text.
+class ChancesItem : public QTableWidgetItem {
+public:
+    using QTableWidgetItem::QTableWidgetItem;
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        const QVariant a = data(Qt::UserRole);
+        const QVariant b = other.data(Qt::UserRole);
+        if (a.isValid() && b.isValid())
+            return a.toDouble() < b.toDouble();
+        return QTableWidgetItem::operator<(other);
+    }
+};
+
+QLabel *noteLabel(const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+// A tab's page in a scroll area of its own: a window smaller than a page (a small screen,
+// large text) scrolls the page rather than growing past the screen.
+QScrollArea *scrolling(QWidget *page)
+{
+    auto *area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(page);
+    return area;
+}
+
+QPushButton *pushButton(const QString &caption, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+ChancesWindow::ChancesWindow(const Services &services, DrawingStore store, quint64 seed, QWidget *parent, int histories)
+    : QWidget(parent, Qt::Window)
+    , m_services(services)
+    , m_store(std::move(store))
+    , m_random(seed)
+    , m_histories(histories)
+    , m_prizes(PrizeTable::load())
+{
+    setObjectName(QStringLiteral("Chances"));
+    setWindowTitle(QStringLiteral("Chances"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+}
+
+ChancesWindow::~ChancesWindow()
+{
+    stopSimulation();
+}
+
+void ChancesWindow::buildControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    HistoryLine = new QLabel(this);
+    HistoryLine->setObjectName(QStringLiteral("HistoryLine"));
+    HistoryLine->setWordWrap(true);
+    layout->addWidget(HistoryLine);
+
+    ChancesTabs = new QTabWidget(this);
+    ChancesTabs->setObjectName(QStringLiteral("ChancesTabs"));
+    layout->addWidget(ChancesTabs, 1);
+    const int rowHeight = fontMetrics().height() + 6;
+    for (int s = 0; s < SectionCount; ++s) {
+        auto *table = new QTableWidget(this);
+        table->setObjectName(QString::fromLatin1(TableNames[s]));
+        table->setEditTriggers(s == PrizeSection
+                                   ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                         QAbstractItemView::AnyKeyPressed
+                                   : QAbstractItemView::NoEditTriggers);
+        table->setSelectionBehavior(s == PrizeSection ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+        table->setAlternatingRowColors(true);
+        table->verticalHeader()->hide();
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table->verticalHeader()->setDefaultSectionSize(rowHeight);
+        table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+        table->setWordWrap(false);
+        table->viewport()->installEventFilter(this);
+        m_tables[s] = table;
+        m_notes[s] = noteLabel(NoteNames[s], this);
+    }
+    connect(m_tables[PrizeSection], &QTableWidget::itemChanged, this, &ChancesWindow::prizeEdited);
+
+    // A tab each: its table and, under it, what the figures mean. A short table keeps the
+    // height of its rows and the notes follow it.
+    // A short table keeps the height of its rows, with a chart (`below`) or nothing under
+    // its notes; a long one takes the room. `hint` stands between the table and the notes.
+    const auto tablePage = [&](int s, bool shortTable, QWidget *below = nullptr, QLabel *hint = nullptr) {
+        auto *page = new QWidget(ChancesTabs);
+        auto *column = new QVBoxLayout(page);
+        column->addWidget(m_tables[s], shortTable ? 0 : 1);
+        if (hint)
+            column->addWidget(hint);
+        column->addWidget(m_notes[s]);
+        if (below)
+            column->addWidget(below, 1);
+        else if (shortTable)
+            column->addStretch(1);
+        return page;
+    };
+    ChancesTabs->addTab(scrolling(tablePage(ExpectedSection, false)), QString());
+    // Under the test, how the fair histories spread and where this history stands.
+    FairnessCharts = new ChartGrid(this);
+    FairnessCharts->setObjectName(QStringLiteral("FairnessCharts"));
+    ChancesTabs->addTab(scrolling(tablePage(FairnessSection, true, FairnessCharts)), QString());
+    ChancesTabs->addTab(scrolling(tablePage(OverdueSection, false)), QString());
+    auto *prizeHint = noteLabel("PrizeHint", this);
+    prizeHint->setText(QStringLiteral("Double-click a prize or the ticket price to change it; leave the jackpot "
+                                      "empty to count it as nothing. The amounts are kept for the next time."));
+    // Under the odds, where the price of a ticket goes.
+    PrizeChart = new ChartGrid(this);
+    PrizeChart->setObjectName(QStringLiteral("PrizeChart"));
+    ChancesTabs->addTab(scrolling(tablePage(PrizeSection, true, PrizeChart, prizeHint)), QString());
+
+    // The charts, then the table of gaps at its full height; the page scrolls.
+    Charts = new ChartGrid(this);
+    Charts->setObjectName(QStringLiteral("Charts"));
+    auto *chartsPage = new QWidget(ChancesTabs);
+    auto *chartsColumn = new QVBoxLayout(chartsPage);
+    chartsColumn->addWidget(Charts, 1);
+    chartsColumn->addWidget(m_tables[GapSection]);
+    chartsColumn->addWidget(m_notes[GapSection]);
+    ChancesTabs->addTab(scrolling(chartsPage), QString());
+
+    // The progress of the simulation above the buttons, so that the buttons keep their
+    // room in a narrow window.
+    auto *progress = new QHBoxLayout;
+    SimProgress = new QProgressBar(this);
+    SimProgress->setObjectName(QStringLiteral("SimProgress"));
+    SimProgress->setRange(0, m_histories);
+    SimStatus = new QLabel(this);
+    SimStatus->setObjectName(QStringLiteral("SimStatus"));
+    SimStatus->setWordWrap(true);
+    progress->addWidget(SimStatus, 2);
+    progress->addWidget(SimProgress, 1);
+    layout->addLayout(progress);
+
+    auto *bottom = new QHBoxLayout;
+    CancelSimulation = pushButton(QStringLiteral("&Cancel"), "CancelSimulation", this);
+    SimulateAgain = pushButton(QStringLiteral("&Simulate Again"), "SimulateAgain", this);
+    PrintChances = pushButton(QStringLiteral("P&rint..."), "PrintChances", this);
+    ExportCsv = pushButton(QStringLiteral("E&xport CSV..."), "ExportCsv", this);
+    CloseChances = pushButton(QStringLiteral("C&lose"), "CloseChances", this);
+    bottom->addWidget(CancelSimulation);
+    bottom->addWidget(SimulateAgain);
+    bottom->addStretch(1);
+    bottom->addWidget(PrintChances);
+    bottom->addWidget(ExportCsv);
+    bottom->addWidget(CloseChances);
+    layout->addLayout(bottom);
+
+    connect(CancelSimulation, &QPushButton::clicked, this, &ChancesWindow::Cancel_Click);
+    connect(SimulateAgain, &QPushButton::clicked, this, &ChancesWindow::SimulateAgain_Click);
+    connect(PrintChances, &QPushButton::clicked, this, &ChancesWindow::Print_Click);
+    connect(ExportCsv, &QPushButton::clicked, this, &ChancesWindow::ExportCsv_Click);
+    connect(CloseChances, &QPushButton::clicked, this, &QWidget::close);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+bool ChancesWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        for (QTableWidget *table : m_tables)
+            if (watched == table->viewport())
+                fitColumns(table);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChancesWindow::fitColumns(QTableWidget *table)
+{
+    // Each column as wide as its texts, and the room left over shared out in proportion,
+    // so that a table spans its page.
+    const int columns = table->columnCount();
+    QVector<int> widths(columns);
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+        widths[c] = std::max(static_cast<QAbstractItemView *>(table)->sizeHintForColumn(c),
+                             table->horizontalHeader()->sectionSizeHint(c)) +
+                    fontMetrics().averageCharWidth();
+        total += widths[c];
+    }
+    // In a narrow window the prize table leaves out its column of matches (the tier says
+    // the same), so that the prizes stay in view.
+    if (table == m_tables[PrizeSection] && columns > 1) {
+        const bool narrow = total > table->viewport()->width();
+        table->setColumnHidden(1, narrow);
+        if (narrow) {
+            total -= widths[1];
+            widths[1] = 0;
+        }
+    }
+    const int room = table->viewport()->width() - total;
+    for (int c = 0; c < columns; ++c) {
+        const int extra = room > 0 && total > 0 ? room * widths[c] / total : 0;
+        table->setColumnWidth(c, widths[c] + extra);
+    }
+    if (table != m_tables[ExpectedSection] && table != m_tables[OverdueSection]) {
+        // As tall as its rows (and the scroll bar, in a window too narrow for it): these
+        // tables never scroll up and down.
+        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const QMargins frame = table->contentsMargins();
+        const int scrollBar = room < 0 ? table->horizontalScrollBar()->sizeHint().height() : 0;
+        table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() +
+                              frame.top() + frame.bottom() + scrollBar);
+    }
+}
+
+bool ChancesWindow::load(QString *error)
+{
+    QVector<Drawing> drawings;
+    int unreadable = 0;
+    if (!m_store.readAll(&drawings, error, &unreadable))
+        return false;
+    auto history = std::make_shared<ChancesHistory>(analyseHistory(drawings));
+    history->skipped += unreadable;
+    m_history = history;
+
+    const QVector<QWidget *> charts{
+        makeCountsChart(m_history->white, QStringLiteral("White balls: times drawn"), Charts),
+        makeCountsChart(m_history->power, QStringLiteral("Powerballs: times drawn"), Charts),
+        makeGapsChart(m_history->white, QStringLiteral("White balls: gaps"), Charts),
+        makeGapsChart(m_history->power, QStringLiteral("Powerballs: gaps"), Charts),
+    };
+    const char *const names[] = {"WhiteCountsChart", "PowerCountsChart", "WhiteGapsChart", "PowerGapsChart"};
+    for (int i = 0; i < charts.size(); ++i)
+        charts[i]->setObjectName(QString::fromLatin1(names[i]));
+    Charts->setCharts(charts);
+
+    refresh();
+    for (int s = 0; s < SectionCount; ++s)
+        ChancesTabs->setTabText(s, m_report.tables[s].tabCaption);
+    // Room for the widest tables, within the screen.
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    QSize size(1200, 860);
+    if (screen)
+        size = size.boundedTo(screen->availableGeometry().size() * 0.92);
+    resize(size);
+    centreOnScreen(this);
+    if (m_history->drawings > 0)
+        startSimulation();
+    else
+        SimulateAgain->setEnabled(false);
+    return true;
+}
+
+void ChancesWindow::refresh()
+{
+    const QString pending = m_cancelled ? QStringLiteral("cancelled") : QStringLiteral("simulating");
+    m_report = buildChancesReport(*m_history, m_simulated ? &*m_simulated : nullptr, m_prizes, pending, QLocale());
+    HistoryLine->setText(m_report.historyLine);
+    for (int s = 0; s < SectionCount; ++s) {
+        fillTable(m_tables[s], m_report.tables[s]);
+        m_notes[s]->setText(m_report.tables[s].notes.join(QStringLiteral("\n\n")));
+    }
+
+    showFairnessCharts();
+    PrizeChart->setCharts({makePrizeChart(m_prizes, m_history->game, PrizeChart)});
+
+    const bool running = isSimulating();
+    SimProgress->setVisible(running);
+    CancelSimulation->setVisible(running);
+    SimulateAgain->setVisible(!running);
+    SimulateAgain->setEnabled(m_history->drawings > 0);
+    if (m_simulated)
+        SimStatus->setText(QStringLiteral("Compared with %1 simulated fair histories.")
+                               .arg(QLocale().toString(m_simulated->histories)));
+    else if (m_cancelled)
+        SimStatus->setText(QStringLiteral("The simulation was cancelled: the simulated figures are left out."));
+    else if (m_history->drawings == 0)
+        SimStatus->setText(QStringLiteral("No drawings to compare."));
+}
+
+void ChancesWindow::showFairnessCharts()
+{
+    if (!m_simulated) {
+        FairnessCharts->setCharts({});
+        return;
+    }
+    FairnessCharts->setCharts(
+        {makeFairnessChart(m_simulated->white.fairChiSquares, m_history->white.chiSquare,
+                           QStringLiteral("White balls: chi-square of fair histories"), FairnessCharts),
+         makeFairnessChart(m_simulated->power.fairChiSquares, m_history->power.chiSquare,
+                           QStringLiteral("Powerballs: chi-square of fair histories"), FairnessCharts)});
+}
+
+void ChancesWindow::fillTable(QTableWidget *table, const ChancesTable &data)
+{
+    const QSignalBlocker blocker(table);
+    const bool sortable = table == m_tables[ExpectedSection] || table == m_tables[OverdueSection];
+    table->setSortingEnabled(false);
+    table->setColumnCount(static_cast<int>(data.columns.size()));
+    table->setHorizontalHeaderLabels(data.columns);
+    table->setRowCount(static_cast<int>(data.rows.size()));
+    const QLocale locale;
+    for (int r = 0; r < data.rows.size(); ++r) {
+        for (int c = 0; c < data.rows[r].size(); ++c) {
+            const ChancesCell &cell = data.rows[r][c];
+            auto *item = new ChancesItem(chancesCellText(cell, locale));
+            if (cell.kind != ChancesCell::Kind::Text && cell.text.isEmpty())
+                item->setData(Qt::UserRole, cell.value);
+            item->setTextAlignment((data.isNumeric(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (cell.editable)
+                flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
+            table->setItem(r, c, item);
+        }
+    }
+    table->setSortingEnabled(sortable);
+    fitColumns(table);
+}
+
+void ChancesWindow::prizeEdited(QTableWidgetItem *item)
+{
+    if (item->column() != PrizeColumn)
+        return;
+    const int row = item->row();
+    const QString text = item->text().trimmed();
+    const std::optional<double> amount = parseDollarAmount(text, QLocale());
+    QString problem;
+    if (row == static_cast<int>(PrizeTier::FivePlusPower) && text.isEmpty()) {
+        m_prizes.jackpot.reset();
+    } else if (!amount) {
+        problem = QStringLiteral("\"%1\" is not an amount of dollars. Type an amount such as 4, 2.50 or "
+                                 "$1,000,000.")
+                      .arg(text);
+    } else if (row == TicketPriceRow) {
+        if (*amount <= 0)
+            problem = QStringLiteral("The ticket price must be more than $0.");
+        else
+            m_prizes.ticketPrice = *amount;
+    } else if (row == static_cast<int>(PrizeTier::FivePlusPower)) {
+        m_prizes.jackpot = *amount > 0 ? amount : std::nullopt;
+    } else if (row < PrizeTierCount) {
+        m_prizes.fixed[row] = *amount;
+    }
+    if (problem.isEmpty())
+        m_prizes.save();
+    else
+        m_services.messages->tell(this, problem);
+    // QTableWidget must not have its items replaced while it commits an edit.
+    QMetaObject::invokeMethod(this, &ChancesWindow::refresh, Qt::QueuedConnection);
+}
+
+void ChancesWindow::startSimulation()
+{
+    m_simulated.reset();
+    m_cancelled = false;
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    m_result = std::make_shared<std::optional<SimulatedChances>>();
+    const quint64 seed = (static_cast<quint64>(m_random.next()) << 32) ^ static_cast<quint64>(m_random.next());
+    const auto history = m_history;
+    const auto cancel = m_cancel;
+    const auto result = m_result;
+    const int histories = m_histories;
+    m_thread = QThread::create([this, seed, history, cancel, result, histories] {
+        RandomSource random(seed);
+        *result = simulateFairHistories(
+            *history, histories, random,
+            [this](int done) {
+                // Posted to the window's thread; dropped if the window is gone by then.
+                QMetaObject::invokeMethod(
+                    this, [this, done] { simulationProgress(done); }, Qt::QueuedConnection);
+            },
+            cancel.get());
+    });
+    connect(m_thread, &QThread::finished, this, &ChancesWindow::simulationFinished);
+    SimProgress->setRange(0, m_histories);
+    SimProgress->setValue(0);
+    SimStatus->setText(QStringLiteral("Simulating %1 fair histories...").arg(QLocale().toString(m_histories)));
+    CancelSimulation->setEnabled(true);
+    m_thread->start(QThread::LowPriority);
+    refresh();
+}
+
+void ChancesWindow::simulationProgress(int done)
+{
+    if (!isSimulating())
+        return;
+    SimProgress->setValue(done);
+    SimStatus->setText(QStringLiteral("Simulating fair histories: %1 of %2")
+                           .arg(QLocale().toString(done), QLocale().toString(m_histories)));
+}
+
+void ChancesWindow::simulationFinished()
+{
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    if (*m_result)
+        m_simulated = **m_result;
+    else
+        m_cancelled = true;
+    refresh();
+}
+
+void ChancesWindow::stopSimulation()
+{
+    if (!m_thread)
+        return;
+    disconnect(m_thread, nullptr, this, nullptr);
+    *m_cancel = true;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+}
+
+void ChancesWindow::Cancel_Click()
+{
+    if (!isSimulating())
+        return;
+    *m_cancel = true;
+    CancelSimulation->setEnabled(false);
+    SimStatus->setText(QStringLiteral("Cancelling..."));
+}
+
+void ChancesWindow::SimulateAgain_Click()
+{
+    if (isSimulating() || m_history->drawings == 0)
+        return;
+    startSimulation();
+}
+
+void ChancesWindow::Print_Click()
+{
+    printOrOfferPdf(m_services, this, chancesSummary(m_report, QLocale()));
+}
+
+void ChancesWindow::ExportCsv_Click()
+{
+    const int section = ChancesTabs->currentIndex();
+    const ChancesTable &table = m_report.tables[section];
+    if (!m_services.files)
+        return;
+    QString fileName = m_services.files->saveFile(
+        this, QStringLiteral("Export CSV"), table.key + QStringLiteral(".csv"), QStringLiteral("CSV files (*.csv)"));
+    if (fileName.isEmpty())
+        return;
+    // Always a .csv name, so a slip in the name never writes over the drawing database.
+    if (QFileInfo(fileName).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0)
+        fileName += QStringLiteral(".csv");
+    const QByteArray csv = chancesTableCsv(table);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        m_services.messages->tell(this,
+                                  QStringLiteral("The table could not be saved as \"%1\": %2")
+                                      .arg(QDir::toNativeSeparators(fileName), file.errorString()),
+                                  MessageBoxes::Icon::Warning);
+    }
+}
+
+void ChancesWindow::closeEvent(QCloseEvent *event)
+{
+    stopSimulation();
+    event->accept();
+}
+
+} // namespace pbz

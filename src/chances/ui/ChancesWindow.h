@@ -1,0 +1,104 @@
+#pragma once
+
+#include "chances/Chances.h"
+#include "chances/ChancesReport.h"
+#include "services/RandomSource.h"
+#include "services/Services.h"
+#include "stats/PrizeTiers.h"
+#include "store/DrawingStore.h"
+
+#include <QWidget>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTableWidgetItem;
+class QThread;
+
+namespace pbz {
+
+class ChartGrid;
+
+// The Chances window: what the counts and waits of the stored history mean beside pure
+// chance, in five sections (a tab each, each a table): expected against observed, the
+// test against fair histories, how overdue is overdue, the prize odds with the prizes the
+// user keeps, and the charts. The fair histories are simulated on a thread of their own
+// with a progress bar and Cancel; the window and the main window stay responsive.
+class ChancesWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `seed` seeds the window's generator of fair histories; `histories` is how many each
+    // run simulates. The window deletes itself when closed.
+    ChancesWindow(const Services &services, DrawingStore store, quint64 seed, QWidget *parent = nullptr,
+                  int histories = DefaultFairHistories);
+    ~ChancesWindow() override;
+
+    // Reads the drawings, fills every section and starts the simulation. False (showing
+    // nothing) when the database cannot be read; *error then says why.
+    bool load(QString *error);
+
+    bool isSimulating() const { return m_thread != nullptr; }
+    const ChancesReport &report() const { return m_report; }
+
+    // Prints every section (the PDF fallback when no printer takes it).
+    void Print_Click();
+    // Writes the section on show as a CSV file the user names.
+    void ExportCsv_Click();
+    // Stops the simulation; the simulated cells then say so.
+    void Cancel_Click();
+    // Simulates fresh fair histories.
+    void SimulateAgain_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void startSimulation();
+    void stopSimulation();
+    void simulationProgress(int done);
+    void simulationFinished();
+    void refresh();
+    void showFairnessCharts();
+    void fillTable(QTableWidget *table, const ChancesTable &data);
+    void fitColumns(QTableWidget *table);
+    void prizeEdited(QTableWidgetItem *item);
+
+    Services m_services;
+    DrawingStore m_store;
+    RandomSource m_random;
+    int m_histories;
+    std::shared_ptr<const ChancesHistory> m_history;
+    std::optional<SimulatedChances> m_simulated;
+    bool m_cancelled = false;
+    PrizeTable m_prizes;
+    ChancesReport m_report;
+
+    QThread *m_thread = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::shared_ptr<std::optional<SimulatedChances>> m_result;
+
+    QLabel *HistoryLine = nullptr;
+    QTabWidget *ChancesTabs = nullptr;
+    ChartGrid *FairnessCharts = nullptr;
+    ChartGrid *Charts = nullptr;
+    ChartGrid *PrizeChart = nullptr;
+    std::array<QTableWidget *, SectionCount> m_tables{};
+    std::array<QLabel *, SectionCount> m_notes{};
+    QProgressBar *SimProgress = nullptr;
+    QLabel *SimStatus = nullptr;
+    QPushButton *CancelSimulation = nullptr;
+    QPushButton *SimulateAgain = nullptr;
+    QPushButton *PrintChances = nullptr;
+    QPushButton *ExportCsv = nullptr;
+    QPushButton *CloseChances = nullptr;
+};
+
+} // namespace pbz

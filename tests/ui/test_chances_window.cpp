@@ -1,0 +1,185 @@
+#include "MainWindowFixture.h"
+#include "chances/ui/ChancesWindow.h"
+#include "fakes/FakeSummaryPrinter.h"
+#include "store/DatabaseGuard.h"
+
+#include <QProgressBar>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pbz;
+using namespace pbz::testing;
+
+namespace {
+
+// The prize table is kept with QSettings: in a folder of the test's own.
+struct SettingsScope {
+    QTemporaryDir dir;
+    SettingsScope() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path()); }
+};
+
+struct ChancesFixture : ::testing::Test {
+    SettingsScope settings;
+    FakeServices fakes;
+    FakeSummaryPrinter printer;
+    TestDatabase db{bundledDrawings(BundledHistory::Designed)};
+    QPointer<ChancesWindow> window;
+
+    void open(int histories = 300)
+    {
+        Services services = fakes.services();
+        services.printer = &printer;
+        window = new ChancesWindow(services, db.store, 77, nullptr, histories);
+        QString error;
+        ASSERT_TRUE(window->load(&error)) << error.toStdString();
+        window->show();
+    }
+    void waitForSimulation()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isSimulating(); }, 120000));
+    }
+    void TearDown() override { delete window.data(); }
+
+    QTableWidget *table(const char *name) { return control<QTableWidget>(*window, QString::fromLatin1(name)); }
+    QString cell(const char *name, int row, int column) { return table(name)->item(row, column)->text(); }
+};
+
+} // namespace
+
+TEST_F(ChancesFixture, EverySectionIsFilledAndTheSimulatedFiguresFollow)
+{
+    open();
+    EXPECT_EQ(window->windowTitle(), "Chances");
+    const QStringList tabs{"&Expected against Observed", "&Fair Drawings?", "&Overdue", "&Prize Odds", "C&harts"};
+    auto *tabWidget = control<QTabWidget>(*window, "ChancesTabs");
+    for (int i = 0; i < tabs.size(); ++i)
+        EXPECT_EQ(tabWidget->tabText(i), tabs[i]);
+    EXPECT_EQ(table("ExpectedTable")->rowCount(), 53 + 42);
+    EXPECT_EQ(table("OverdueTable")->rowCount(), 53 + 42);
+    EXPECT_EQ(table("PrizeOddsTable")->rowCount(), PrizeTierCount + 3);
+    EXPECT_EQ(table("GapTable")->rowCount(), 40);
+    EXPECT_TRUE(label(*window, "ExpectedNotes")->text().contains("raw number of draws"));
+
+    // While the fair histories are drawn the window answers, with the figures that need no
+    // simulation already shown.
+    EXPECT_TRUE(window->isSimulating());
+    EXPECT_TRUE(control<QProgressBar>(*window, "SimProgress")->isVisible());
+    EXPECT_EQ(cell("OverdueTable", 0, 1), "45");
+    EXPECT_EQ(cell("OverdueTable", 0, 2), "38");
+    EXPECT_EQ(cell("OverdueTable", 0, 5), "2.3%");
+    waitForSimulation();
+    EXPECT_FALSE(control<QProgressBar>(*window, "SimProgress")->isVisible());
+    EXPECT_EQ(cell("FairnessTable", 2, 1), "300");
+    EXPECT_NE(cell("OverdueTable", 0, 4), "simulating");
+    EXPECT_TRUE(cell("OverdueTable", 0, 6).endsWith('%'));
+    EXPECT_EQ(label(*window, "SimStatus")->text(), "Compared with 300 simulated fair histories.");
+    EXPECT_EQ(window->findChildren<QWidget *>(QStringLiteral("FairnessCharts")).size(), 1);
+}
+
+TEST_F(ChancesFixture, CancelLeavesTheSimulatedFiguresOutAndSimulateAgainBringsThem)
+{
+    open(1'000'000);
+    button(*window, "CancelSimulation")->click();
+    waitForSimulation();
+    EXPECT_EQ(cell("FairnessTable", 4, 1), "cancelled");
+    EXPECT_EQ(cell("OverdueTable", 0, 6), "cancelled");
+    EXPECT_EQ(cell("OverdueTable", 0, 5), "2.3%"); // the formula needs no simulation
+    auto *again = button(*window, "SimulateAgain");
+    EXPECT_TRUE(again->isVisible());
+
+    // Closing while a run is going stops it.
+    again->click();
+    EXPECT_TRUE(window->isSimulating());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ChancesFixture, PrizesAndTheTicketPriceAreEditedCheckedAndKept)
+{
+    open(50);
+    QTableWidget *prizes = table("PrizeOddsTable");
+    const auto edit = [&](int row, const QString &text) {
+        prizes->item(row, PrizeColumn)->setText(text);
+        QCoreApplication::processEvents();
+    };
+    edit(0, "$500,000,000");
+    edit(static_cast<int>(PrizeTier::PowerOnly), "5");
+    edit(TicketPriceRow, "2.50");
+    EXPECT_EQ(cell("PrizeOddsTable", 0, PrizeColumn), "$500,000,000.00");
+    const PrizeTable kept = PrizeTable::load();
+    EXPECT_EQ(kept.jackpot, 500'000'000);
+    EXPECT_EQ(kept.prize(PrizeTier::PowerOnly), 5);
+    EXPECT_EQ(kept.ticketPrice, 2.5);
+    EXPECT_EQ(cell("PrizeOddsTable", ExpectedValueRow, 4),
+              chancesCellText(ChancesCell::money(expectedTicketValue(kept, 53, 42), 4), QLocale()));
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+
+    // Bad amounts are refused with a message and change nothing.
+    edit(1, "lots");
+    edit(TicketPriceRow, "0");
+    EXPECT_EQ(fakes.messages.texts(),
+              QStringList({"\"lots\" is not an amount of dollars. Type an amount such as 4, 2.50 or $1,000,000.",
+                           "The ticket price must be more than $0."}));
+    EXPECT_EQ(cell("PrizeOddsTable", 1, PrizeColumn), "$1,000,000.00");
+    EXPECT_EQ(cell("PrizeOddsTable", TicketPriceRow, PrizeColumn), "$2.50");
+    EXPECT_EQ(PrizeTable::load().ticketPrice, 2.5);
+
+    // An empty jackpot is no jackpot.
+    edit(0, "");
+    EXPECT_FALSE(PrizeTable::load().jackpot.has_value());
+    EXPECT_EQ(cell("PrizeOddsTable", 0, PrizeColumn), "not entered");
+}
+
+TEST_F(ChancesFixture, PrintsEverySectionAndExportsTheSectionShown)
+{
+    open(50);
+    waitForSimulation();
+    button(*window, "PrintChances")->click();
+    ASSERT_EQ(printer.printed.size(), 1);
+    const NumberSummary &printed = printer.printed[0];
+    EXPECT_EQ(printed.title, "Chances Report");
+    ASSERT_EQ(printed.sections.size(), SectionCount);
+    EXPECT_EQ(summaryLineText(printed.sections[OverdueSection].lines[0]), "How Overdue Is Overdue?");
+
+    // No printer: the PDF fallback, named after the report.
+    printer.printError = QStringLiteral("No default printer is set up on this computer.");
+    fakes.messages.answers = {false};
+    button(*window, "PrintChances")->click();
+    EXPECT_EQ(fakes.messages.texts().back(),
+              "The Chances Report was not printed. No default printer is set up on this computer.\n\n"
+              "Do you want to save it as a PDF file instead?");
+
+    // The CSV of the section on show, always under a .csv name.
+    control<QTabWidget>(*window, "ChancesTabs")->setCurrentIndex(OverdueSection);
+    fakes.files.nextSave = db.path("overdue");
+    button(*window, "ExportCsv")->click();
+    QFile file(db.path("overdue.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 1 + 53 + 42);
+    EXPECT_TRUE(lines[1].startsWith("White,45,38,4/16/2005,"));
+
+    fakes.files.nextSave = db.path("no-such-folder/overdue.csv");
+    button(*window, "ExportCsv")->click();
+    EXPECT_TRUE(fakes.messages.texts().back().startsWith("The table could not be saved as"));
+}
+
+TEST_F(MainWindowFixture, TheAnalysisMenuOpensOneChancesWindow)
+{
+    action(*form, "mnuAChances")->trigger();
+    ChancesWindow *chances = form->chancesWindow();
+    ASSERT_NE(chances, nullptr);
+    EXPECT_TRUE(chances->isVisible());
+    EXPECT_TRUE(windows.inLoadOrder().contains(chances));
+    action(*form, "mnuAChances")->trigger();
+    EXPECT_EQ(form->chancesWindow(), chances);
+    // Closing the main window closes it, its simulation stopped.
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form->chancesWindow(), nullptr);
+}
