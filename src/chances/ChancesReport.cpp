@@ -486,7 +486,9 @@ QByteArray chancesTableCsv(const ChancesTable &table)
 NumberSummary chancesSummary(const ChancesReport &report, const QLocale &locale)
 {
     constexpr int NoteWidth = 90;
-    constexpr int Gap = 2;
+    // Three blanks between columns: a proportional font's letters can be wider than its
+    // average character.
+    constexpr int Gap = 3;
     NumberSummary summary;
     summary.title = QStringLiteral("Chances Report");
     for (const ChancesTable &table : report.tables) {
@@ -515,7 +517,7 @@ NumberSummary chancesSummary(const ChancesReport &report, const QLocale &locale)
             at[c] = at[c - 1] + widths[c - 1] + Gap;
         // Numbers stand right-aligned in their column, texts left-aligned.
         const auto placed = [&](int c, const QString &text) {
-            return SummaryItem{at[c], table.isNumeric(c) ? text.rightJustified(widths[c]) : text};
+            return SummaryItem{at[c], text, table.isNumeric(c) ? widths[c] : 0};
         };
 
         SummarySection section;

@@ -46,6 +46,13 @@ bool renderNumberSummary(QPainter &painter, const NumberSummary &summary)
             double baseline = metrics.ascent();
             for (const SummaryLine &line : page) {
                 for (const SummaryItem &item : line) {
+                    if (item.width > 0) {
+                        // Right-aligned on the right edge of its columns, whatever the font.
+                        const QString text = item.text.trimmed();
+                        const double right = (item.column - 1 + item.width) * columnWidth;
+                        painter.drawText(QPointF(right - metrics.horizontalAdvance(text), baseline), text);
+                        continue;
+                    }
                     // Leading blanks take whole columns, so the digits of a number start
                     // one column after the number's column, whatever the font.
                     qsizetype lead = 0;

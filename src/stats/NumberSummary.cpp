@@ -70,7 +70,7 @@ QString summaryLineText(const SummaryLine &line)
             text.append(QString(item.column - 1 - text.size(), QLatin1Char(' ')));
         else if (!text.isEmpty())
             text.append(QLatin1Char(' '));
-        text.append(item.text);
+        text.append(item.width > 0 ? item.text.rightJustified(item.width) : item.text);
     }
     return text;
 }

@@ -8,10 +8,12 @@
 namespace pbz {
 
 // One piece of a printed line: a text that starts at a print column. Columns count from
-// 1; one column is the average character width of the printer's font.
+// 1; one column is the average character width of the printer's font. An item with a
+// width ends at the right of its `width` columns instead (numbers in a table).
 struct SummaryItem {
     int column = 1;
     QString text;
+    int width = 0;
 
     friend bool operator==(const SummaryItem &, const SummaryItem &) = default;
 };
