@@ -1,10 +1,14 @@
 #include "MainWindowFixture.h"
 #include "chances/ui/ChancesWindow.h"
 #include "fakes/FakeSummaryPrinter.h"
+#include "platform/SystemSummaryPrinter.h"
 #include "store/DatabaseGuard.h"
 
+#include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -167,6 +171,34 @@ TEST_F(ChancesFixture, PrintsEverySectionAndExportsTheSectionShown)
     fakes.files.nextSave = db.path("no-such-folder/overdue.csv");
     button(*window, "ExportCsv")->click();
     EXPECT_TRUE(fakes.messages.texts().back().startsWith("The table could not be saved as"));
+}
+
+TEST_F(ChancesFixture, TheSavedPdfHoldsEveryRowOfEverySection)
+{
+    open(50);
+    waitForSimulation();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("chances.pdf");
+    QString error;
+    ASSERT_TRUE(SystemSummaryPrinter().saveAsPdf(chancesSummary(window->report(), QLocale()), file, &error))
+        << error.toStdString();
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed (Debian poppler-utils)";
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const ChancesTable &table : window->report().tables)
+        EXPECT_TRUE(text.contains(table.title)) << table.title.toStdString();
+    // Overdue rows: ball, number, drawings waited, last drawn, then three chances.
+    static const QRegularExpression overdueRow(
+        QStringLiteral("^\\s*(White|Powerball)\\s+\\d+\\s+\\d+\\s+(Never|\\d+/\\d+/\\d{4})(\\s+[<>]?[\\d.]+%){3}\\s*$"),
+        QRegularExpression::MultilineOption);
+    EXPECT_EQ(text.count(overdueRow), 53 + 42);
+    static const QRegularExpression tierRow(QStringLiteral("^\\s*(\\d\\+PB|\\d|PB only)\\s.*1 in [\\d,.]+"),
+                                            QRegularExpression::MultilineOption);
+    EXPECT_EQ(text.count(tierRow), PrizeTierCount);
 }
 
 TEST_F(MainWindowFixture, TheAnalysisMenuOpensOneChancesWindow)
