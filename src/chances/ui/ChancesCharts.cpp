@@ -18,6 +18,16 @@ namespace pbz {
 
 namespace {
 
+// An area series between line series it does not own: they go with it.
+QAreaSeries *areaSeries(QLineSeries *upper, QLineSeries *lower = nullptr)
+{
+    auto *area = new QAreaSeries(upper, lower);
+    upper->setParent(area);
+    if (lower)
+        lower->setParent(area);
+    return area;
+}
+
 QChartView *chartView(QChart *chart, QWidget *parent)
 {
     // The light or the dark theme, as the window's palette is.
@@ -62,7 +72,7 @@ QWidget *makeCountsChart(const BallChances &balls, const QString &title, QWidget
         drawn->append(n, c.drawn);
         top = std::max({top, c.expected + 2 * sigma, double(c.drawn)});
     }
-    auto *band = new QAreaSeries(upper, lower);
+    auto *band = areaSeries(upper, lower);
     band->setName(QStringLiteral("\u00b1 2\u03c3"));
     chart->addSeries(band);
     chart->addSeries(expected);
@@ -111,7 +121,7 @@ QWidget *makeGapsChart(const BallChances &balls, const QString &title, QWidget *
         expected->append(bin.from + width / 2.0, bin.expected);
         top = std::max({top, double(bin.seen), bin.expected});
     }
-    auto *seen = new QAreaSeries(outline);
+    auto *seen = areaSeries(outline);
     seen->setName(QStringLiteral("Gaps seen"));
     chart->addSeries(seen);
     chart->addSeries(expected);
@@ -161,7 +171,7 @@ QWidget *makeFairnessChart(const QVector<double> &fairChiSquares, double chiSqua
         outline->append(low + (i + 1) * width, counts[i]);
         top = std::max(top, counts[i]);
     }
-    auto *fair = new QAreaSeries(outline);
+    auto *fair = areaSeries(outline);
     fair->setName(QStringLiteral("Fair histories"));
     auto *observed = new QLineSeries;
     observed->setName(QStringLiteral("This history"));
