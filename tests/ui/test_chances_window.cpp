@@ -4,6 +4,7 @@
 #include "platform/SystemSummaryPrinter.h"
 #include "store/DatabaseGuard.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -199,6 +200,36 @@ TEST_F(ChancesFixture, TheSavedPdfHoldsEveryRowOfEverySection)
     static const QRegularExpression tierRow(QStringLiteral("^\\s*(\\d\\+PB|\\d|PB only)\\s.*1 in [\\d,.]+"),
                                             QRegularExpression::MultilineOption);
     EXPECT_EQ(text.count(tierRow), PrizeTierCount);
+}
+
+TEST(ChancesWindow, AnEmptyHistoryHasNothingToSimulate)
+{
+    FakeServices fakes;
+    TestDatabase db;
+    ChancesWindow window(fakes.services(), db.store, 1);
+    QString error;
+    ASSERT_TRUE(window.load(&error)) << error.toStdString();
+    EXPECT_FALSE(window.isSimulating());
+    EXPECT_EQ(label(window, "HistoryLine")->text(), "No drawings are stored.");
+    EXPECT_EQ(label(window, "SimStatus")->text(), "No drawings to compare.");
+    EXPECT_FALSE(button(window, "SimulateAgain")->isEnabled());
+    // The design's game, every number at nothing drawn and nothing expected.
+    EXPECT_EQ(control<QTableWidget>(window, "ExpectedTable")->rowCount(), 53 + 42);
+    EXPECT_EQ(window.report().tables[ExpectedSection].rows[0][4].value, 0);
+}
+
+TEST(ChancesWindow, AnUnreadableDatabaseIsNotShown)
+{
+    FakeServices fakes;
+    TestDatabase db;
+    QFile file(db.store.path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("this is no database");
+    file.close();
+    ChancesWindow window(fakes.services(), db.store, 1);
+    QString error;
+    EXPECT_FALSE(window.load(&error));
+    EXPECT_TRUE(error.contains("Powerball.db")) << error.toStdString();
 }
 
 TEST_F(MainWindowFixture, TheAnalysisMenuOpensOneChancesWindow)
