@@ -175,10 +175,9 @@ TEST(CommandLine, HelpAndVersion)
 
     const ProgramRun help = runProgram({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char *part :
-         {"import FILE...", "export [FILE]", "stats [--json]", "--database <FILE>",
-          "check W1 W2 W3 W4 W5 PB [--since DATE] [--json]", "picks [--json]", "backtest [--seed N] [--json]",
-          "chances [--seed N] [--json]"})
+    for (const char *part : {"import FILE...", "export [FILE]", "stats [--json]", "--database <FILE>",
+                             "check W1 W2 W3 W4 W5 PB [--since DATE] [--json]", "picks [--json]",
+                             "backtest [--seed N] [--json]", "chances [--seed N] [--json]"})
         EXPECT_TRUE(help.out.contains(part)) << part;
 }
 
@@ -301,6 +300,13 @@ TEST(CommandLine, ChancesJsonHoldsEveryFigure)
     EXPECT_TRUE(prizes["jackpot"].isNull());
     EXPECT_EQ(prizes["ticketPrice"].toDouble(), 2);
 
+    // The same seed gives the same figures.
+    const QStringList seeded{"--database", db.store.path(), "chances", "--seed", "7", "--json"};
+    const ProgramRun first = runProgram(seeded, QString(), QString(), {{"XDG_CONFIG_HOME", config.path()}});
+    const ProgramRun again = runProgram(seeded, QString(), QString(), {{"XDG_CONFIG_HOME", config.path()}});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, again.out);
+
     // The text form holds the five sections.
     const ProgramRun text = runProgram({"--database", db.store.path(), "chances"}, QString(), QString(),
                                        {{"XDG_CONFIG_HOME", config.path()}});
@@ -421,9 +427,9 @@ TEST(CommandLine, TwoImportsAtOnceAddEveryDrawingOnce)
             int added = 0;
             for (const ProgramRun &run : runs) {
                 const QString out = QString::fromUtf8(run.out);
-                if (run.status == 0 && (out.startsWith("Added 20000 drawings") ||
-                                        (out.startsWith("Created the drawing database") &&
-                                         out.contains("with 20000 drawings"))))
+                if (run.status == 0 &&
+                    (out.startsWith("Added 20000 drawings") ||
+                     (out.startsWith("Created the drawing database") && out.contains("with 20000 drawings"))))
                     ++added;
                 else if (run.status == 0)
                     EXPECT_TRUE(out.contains("Skipped 20000 drawings already stored")) << out.toStdString();
