@@ -54,6 +54,11 @@ public:
     virtual void applyCommandEvent(CommandEvent event, const CommandContext &context = {}) = 0;
     // Presses a command from code: its handler runs at once (nothing when it is disabled).
     virtual void pressCommand(Command command) = 0;
+
+    // Holds the simulation run's drawing while a pick runs inside it, and lets it go on.
+    // Nothing when no run is in progress.
+    virtual void pauseSimulation() = 0;
+    virtual void resumeSimulation() = 0;
 };
 
 } // namespace pbz

@@ -736,4 +736,14 @@ void PBForm::pressCommand(Command command)
         commandButton(command)->click();
 }
 
+void PBForm::pauseSimulation()
+{
+    m_simRunControl->pause();
+}
+
+void PBForm::resumeSimulation()
+{
+    m_simRunControl->resume();
+}
+
 } // namespace pbz

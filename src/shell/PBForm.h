@@ -117,6 +117,8 @@ public:
     CommandStates commandStates() const override;
     void applyCommandEvent(CommandEvent event, const CommandContext &context = {}) override;
     void pressCommand(Command command) override;
+    void pauseSimulation() override;
+    void resumeSimulation() override;
 
 signals:
     // The main window was closed (close box, Exit): the program must end.

@@ -4,29 +4,26 @@ namespace pbz {
 
 namespace {
 
-template <class Drawn> qint64 drawBlock(AnalysisState &state, RandomSource &random, qint64 count, qint64 until)
+template <bool Folded> void drawBlock(SimTally &tally, RandomSource &random, qint64 count, SimRanges ranges)
 {
-    qint32 *const whiteCounts = state.SimWhiteCounts.data() + 1;
-    qint32 *const powerCounts = state.SimPowerCounts.data() + 1;
-    const auto whiteMax = static_cast<std::uint32_t>(state.simGame.whiteMax);
-    const auto powerMax = static_cast<std::uint32_t>(state.simGame.powerMax);
-    do {
-        drawAndCount<Drawn>(whiteCounts, powerCounts, whiteMax, powerMax, random);
-    } while (++count < until);
-    return count;
+    // The generator lives in registers for the whole block.
+    RandomSource local = random;
+    qint32 *const whiteCounts = tally.whites.data() + 1;
+    qint32 *const powerCounts = tally.powers.data() + 1;
+    for (qint64 n = 0; n < count; ++n)
+        detail::drawAndCount<Folded>(whiteCounts, powerCounts, ranges, local);
+    tally.games += count;
+    random = local;
 }
 
 } // namespace
 
-void simulateDrawings(AnalysisState &state, RandomSource &random, qint64 until)
+void drawDrawings(SimTally &tally, RandomSource &random, qint64 count, SimRanges ranges)
 {
-    // The generator, the ranges and the drawing count live in registers for the whole
-    // block; the bit set is the faster duplicate test where the game's balls fit in it.
-    RandomSource local = random;
-    state.SimGameCount = state.simGame.whiteMax <= 64
-                             ? drawBlock<detail::BallBits>(state, local, state.SimGameCount, until)
-                             : drawBlock<detail::EarlierBalls>(state, local, state.SimGameCount, until);
-    random = local;
+    if (ranges.whiteMax <= 64)
+        drawBlock<false>(tally, random, count, ranges);
+    else
+        drawBlock<true>(tally, random, count, ranges);
 }
 
 bool beginSimulationRun(AnalysisState &state)
@@ -41,6 +38,16 @@ bool beginSimulationRun(AnalysisState &state)
     if (state.SimGameCount == 0)
         state.simGame = state.currentGame;
     return reset;
+}
+
+void addTally(AnalysisState &state, const SimTally &tally, SimRanges ranges)
+{
+    Q_ASSERT(ranges.whiteMax < state.SimWhiteCounts.size() && ranges.powerMax < state.SimPowerCounts.size());
+    for (std::uint32_t w = 1; w <= ranges.whiteMax; ++w)
+        state.SimWhiteCounts[w] += tally.whites[w];
+    for (std::uint32_t p = 1; p <= ranges.powerMax; ++p)
+        state.SimPowerCounts[p] += tally.powers[p];
+    state.SimGameCount += tally.games;
 }
 
 } // namespace pbz

@@ -13,8 +13,23 @@ namespace pbz {
 // counter can overflow.
 constexpr qint64 SimGameLimit = 2'100'000'001;
 
-// The run lets window events through, and shows its progress, once per this many drawings.
+// A Stop lands on a multiple of this many drawings, and the progress shown is one.
 constexpr qint64 SimProgressInterval = 1'000;
+
+// The duplicate test handles white ranges up to 128, the mapping ranges up to 256.
+static_assert(MaxWhiteBall <= 128 && MaxPowerBall <= 256);
+
+// The matrix of a run: five distinct white balls from 1 to whiteMax, a Powerball from 1
+// to powerMax.
+struct SimRanges {
+    std::uint32_t whiteMax = WhiteBallCount;
+    std::uint32_t powerMax = PowerBallCount;
+
+    static SimRanges of(const Game &game)
+    {
+        return {static_cast<std::uint32_t>(game.whiteMax), static_cast<std::uint32_t>(game.powerMax)};
+    }
+};
 
 // One simulated drawing as drawn: five distinct white numbers in drawing order and the
 // Powerball.
@@ -23,78 +38,107 @@ struct SimDrawing {
     qint16 power = 0;
 };
 
+// The counts of the drawings one worker made: indexed by ball number from 1, as the
+// state's tables are (element 0 is never used), and sized for the largest era.
+struct SimTally {
+    std::array<qint32, MaxWhiteBall + 1> whites{};
+    std::array<qint32, MaxPowerBall + 1> powers{};
+    qint64 games = 0;
+};
+
 namespace detail {
-// The white balls drawn so far in one drawing (0-based), for games of at most 64 white
-// balls: one bit each, looked up rather than shifted, the cheaper form in the hot loop.
-struct BallBits {
-    static constexpr auto Bit = [] {
-        std::array<std::uint64_t, 64> bits{};
-        for (std::size_t i = 0; i < bits.size(); ++i)
-            bits[i] = std::uint64_t{1} << i;
-        return bits;
-    }();
-    std::uint64_t bits = 0;
-    bool has(std::uint32_t w) const { return bits & Bit[w]; }
-    void add(std::uint32_t w) { bits |= Bit[w]; }
-};
+// Bit w % 64 of a drawing's mask of white balls, for w up to 127: looked up rather than
+// shifted, the cheaper form in the hot loop.
+inline constexpr std::array<std::uint64_t, 128> BallBit = [] {
+    std::array<std::uint64_t, 128> bits{};
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        bits[i] = std::uint64_t{1} << (i % 64);
+    return bits;
+}();
 
-// The same for a game of any size: the earlier balls themselves, compared one by one
-// (the comparisons unroll once the drawing is inlined, as the count is then known).
-struct EarlierBalls {
-    std::array<std::uint32_t, 5> balls{};
-    int count = 0;
-    bool has(std::uint32_t w) const
-    {
-        bool found = false;
-        for (int i = 0; i < count; ++i)
-            found |= balls[i] == w;
-        return found;
-    }
-    void add(std::uint32_t w) { balls[count++] = w; }
-};
-} // namespace detail
-
-// Draws one drawing of a game with whiteMax white balls (at most 64 with BallBits):
-// white ball j = 1..5 is floor(r * whiteMax) + 1, drawn again while it equals an earlier
-// ball of the drawing; then the Powerball is floor(r * powerMax) + 1. Adds 1 to the count
-// of each of the six numbers; the counts are addressed by ball number - 1 (element 1 of
-// SimWhiteCounts and SimPowerCounts). Allocates nothing; everything is inline so a
-// caller's loop keeps the generator, the ranges and the balls in registers (the returned
-// drawing costs nothing when it is not used).
-template <class Drawn = detail::EarlierBalls>
-inline SimDrawing drawAndCount(qint32 *whiteCounts, qint32 *powerCounts, std::uint32_t whiteMax, std::uint32_t powerMax,
-                               RandomSource &random)
+// floor(r * n) for the first and the second 24-bit value r of an output (RandomSource).
+inline std::uint32_t firstValue(std::uint64_t output, std::uint32_t n)
 {
+    return static_cast<std::uint32_t>(((output >> 40) * n) >> 24);
+}
+inline std::uint32_t secondValue(std::uint64_t output, std::uint32_t n)
+{
+    return static_cast<std::uint32_t>((((output >> 16) & 0xFFFFFF) * n) >> 24);
+}
+
+// Whether one of the first j bytes of `balls` equals w (w < 256).
+inline bool hasByte(std::uint64_t balls, int j, std::uint32_t w)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    const std::uint64_t x = balls ^ (Ones * w);
+    const std::uint64_t zeroBytes = (x - Ones) & ~x & (Ones << 7);
+    return (zeroBytes & ((std::uint64_t{1} << (8 * j)) - 1)) != 0;
+}
+
+// drawAndCount for white ranges up to 64 (Folded false: a ball's bit in the mask is its
+// own) or up to 128 (Folded true: balls 64 apart share a bit, and a set bit is checked
+// against the balls themselves, kept a byte each in one word).
+template <bool Folded, class Count>
+inline SimDrawing drawAndCount(Count *whiteCounts, Count *powerCounts, SimRanges ranges, RandomSource &random)
+{
+    const std::uint64_t x1 = random.next();
+    const std::uint64_t x2 = random.next();
+    const std::uint64_t x3 = random.next();
+
     SimDrawing drawing;
-    Drawn drawn;
-    // Written out ball by ball: the loop unrolled by hand keeps everything in registers.
-    const auto drawWhite = [&](int j) {
-        std::uint32_t w;
-        do
-            w = random.below(whiteMax);
-        while (drawn.has(w));
-        drawn.add(w);
+    std::uint64_t drawn = 0;
+    std::uint64_t balls = 0;
+    const auto white = [&](int j, std::uint32_t w) {
+        std::uint64_t bit = BallBit[w];
+        if (drawn & bit) [[unlikely]] {
+            while (!Folded || hasByte(balls, j, w)) {
+                w = random.below(ranges.whiteMax);
+                bit = BallBit[w];
+                if (!(drawn & bit))
+                    break;
+            }
+        }
+        drawn |= bit;
+        if constexpr (Folded)
+            balls |= std::uint64_t{w} << (8 * j);
         ++whiteCounts[w];
         drawing.whites[j] = static_cast<qint16>(w + 1);
     };
-    drawWhite(0);
-    drawWhite(1);
-    drawWhite(2);
-    drawWhite(3);
-    drawWhite(4);
-    const std::uint32_t p = random.below(powerMax);
+    white(0, firstValue(x1, ranges.whiteMax));
+    white(1, secondValue(x1, ranges.whiteMax));
+    white(2, firstValue(x2, ranges.whiteMax));
+    white(3, secondValue(x2, ranges.whiteMax));
+    white(4, firstValue(x3, ranges.whiteMax));
+
+    const std::uint32_t p = secondValue(x3, ranges.powerMax);
     ++powerCounts[p];
     drawing.power = static_cast<qint16>(p + 1);
     return drawing;
 }
+} // namespace detail
 
-// One drawing of the run's game (simGame): drawAndCount on the state's counters, and 1
-// more SimGameCount.
+// Draws one drawing of `ranges` from three fresh outputs of `random`: white ball j = 1..5
+// is floor(r * whiteMax) + 1 for the j-th of their six 24-bit values, drawn again while it
+// equals an earlier ball of the drawing, each time from the next value of below(); the
+// Powerball is floor(r * powerMax) + 1 for the sixth value. Every value is used once, so
+// the drawing is the design's: five distinct uniform whites and an independent
+// Powerball. Adds 1 to the count of each of the six numbers; the counts are addressed by
+// ball number - 1 (element 1 of the tables). Allocates nothing; everything is inline so a
+// caller's loop keeps the generator in registers (the returned drawing costs nothing
+// when it is not used).
+template <class Count>
+inline SimDrawing drawAndCount(Count *whiteCounts, Count *powerCounts, SimRanges ranges, RandomSource &random)
+{
+    return ranges.whiteMax <= 64 ? detail::drawAndCount<false>(whiteCounts, powerCounts, ranges, random)
+                                 : detail::drawAndCount<true>(whiteCounts, powerCounts, ranges, random);
+}
+
+// One drawing of the run's game (simGame) into the state's counters, and 1 more
+// SimGameCount.
 inline SimDrawing SimulateDrawing(AnalysisState &state, RandomSource &random)
 {
     const SimDrawing drawing = drawAndCount(state.SimWhiteCounts.data() + 1, state.SimPowerCounts.data() + 1,
-                                            static_cast<std::uint32_t>(state.simGame.whiteMax),
-                                            static_cast<std::uint32_t>(state.simGame.powerMax), random);
+                                            SimRanges::of(state.simGame), random);
     ++state.SimGameCount;
     return drawing;
 }
@@ -104,9 +148,9 @@ inline SimDrawing SimulateDrawing(AnalysisState &state, RandomSource &random)
 // its counts and its game. Returns true when the counts were reset.
 bool beginSimulationRun(AnalysisState &state);
 
-// The count at which the block that starts at `count` ends: the next multiple of
-// SimProgressInterval, or `limit` when that comes first. Always above `count`, so a
-// block makes at least one drawing.
+// The count at which the run that stands at `count` may stop at the earliest: the next
+// multiple of SimProgressInterval, or `limit` when that comes first. Always above
+// `count`, so a run makes at least one drawing.
 constexpr qint64 nextSimulationStop(qint64 count, qint64 limit)
 {
     const qint64 nextStep = (count / SimProgressInterval + 1) * SimProgressInterval;
@@ -114,8 +158,12 @@ constexpr qint64 nextSimulationStop(qint64 count, qint64 limit)
     return stop > count ? stop : count + 1;
 }
 
-// Makes drawings until SimGameCount reaches `until` (at least one drawing). The hot
-// loop of the run: no window, text or allocation.
-void simulateDrawings(AnalysisState &state, RandomSource &random, qint64 until);
+// Makes `count` drawings of `ranges` into `tally`, the values from `random` in order.
+// The hot loop of a worker: no lock, window, text or allocation.
+void drawDrawings(SimTally &tally, RandomSource &random, qint64 count, SimRanges ranges);
+
+// Adds a tally's counts of the numbers of `ranges` to the state's and its drawings to
+// SimGameCount.
+void addTally(AnalysisState &state, const SimTally &tally, SimRanges ranges);
 
 } // namespace pbz

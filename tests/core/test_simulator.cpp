@@ -4,7 +4,7 @@
 #include "stats/SimResultsView.h"
 
 #include <QSet>
-#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -12,21 +12,31 @@ using namespace pbz;
 
 namespace {
 
-// The drawing written out plainly: each white ball compared with the earlier ones and
-// drawn again on a match, then the Powerball.
-SimDrawing referenceDrawing(RandomSource &random)
+// The drawing written out plainly: three outputs of the generator give six 24-bit
+// values r; white ball j starts as floor(r * whiteMax) + 1 for the j-th of them, is
+// compared with the earlier balls and drawn again on a match (RandomInRange, the
+// generator's next values), and the Powerball is floor(r * powerMax) + 1 for the sixth.
+SimDrawing referenceDrawing(RandomSource &random, int whiteMax = 53, int powerMax = 42)
 {
+    double r[6];
+    for (int k = 0; k < 3; ++k) {
+        const std::uint64_t output = random.next();
+        r[2 * k] = double(output >> 40) / 16777216.0;
+        r[2 * k + 1] = double((output >> 16) & 0xFFFFFF) / 16777216.0;
+    }
     SimDrawing d;
     for (int j = 0; j < 5; ++j) {
-        bool repeated;
-        do {
-            d.whites[j] = RandomInRange(random, 1, 53);
-            repeated = false;
+        d.whites[j] = static_cast<qint16>(std::floor(r[j] * whiteMax) + 1);
+        for (;;) {
+            bool repeated = false;
             for (int i = 0; i < j; ++i)
                 repeated = repeated || d.whites[i] == d.whites[j];
-        } while (repeated);
+            if (!repeated)
+                break;
+            d.whites[j] = RandomInRange(random, 1, whiteMax);
+        }
     }
-    d.power = RandomInRange(random, 1, 42);
+    d.power = static_cast<qint16>(std::floor(r[5] * powerMax) + 1);
     return d;
 }
 
@@ -39,6 +49,52 @@ template <class Table> qint64 sumOf(const Table &t)
 }
 
 } // namespace
+
+TEST(RandomSource, IsXoshiro256PlusWithTwo24BitValuesPerOutput)
+{
+    // Outputs of the published xoshiro256+ and its jump, from the splitmix64 state of
+    // seed 20050827.
+    RandomSource random(20050827);
+    RandomSource copy = random;
+    EXPECT_EQ(random.next(), 0xf45e2353a3fbeac9ULL);
+    EXPECT_EQ(random.next(), 0x7977e3a6b7cc2ceaULL);
+    copy.jump();
+    EXPECT_EQ(copy.next(), 0x83e3067927aa50b6ULL);
+    EXPECT_EQ(copy.next(), 0x50f2e4ba1f5ff172ULL);
+
+    // below(n) is floor(r * n) for r = the top 24 bits, then bits 16 to 39, of each output.
+    RandomSource values(20050827);
+    const std::uint64_t first = 0xf45e2353a3fbeac9ULL;
+    const std::uint64_t second = 0x7977e3a6b7cc2ceaULL;
+    EXPECT_EQ(values.below(1u << 24), first >> 40);
+    EXPECT_EQ(values.below(1u << 24), (first >> 16) & 0xFFFFFF);
+    EXPECT_EQ(values.below(53), ((second >> 40) * 53) >> 24);
+    EXPECT_EQ(values.below(42), (((second >> 16) & 0xFFFFFF) * 42) >> 24);
+    // No other bits of the outputs are used: the third output is next.
+    RandomSource third(20050827);
+    third.next();
+    third.next();
+    EXPECT_EQ(values.next(), third.next());
+}
+
+TEST(RandomSource, SplitGivesTheNextStreamAndJumpsPastIt)
+{
+    RandomSource random(99);
+    random.below(10); // leaves the output's second value pending
+    const RandomSource before = random;
+    RandomSource stream = random.split();
+
+    // The stream starts at the generator's next output, with nothing pending.
+    RandomSource raw = before;
+    const std::uint64_t output = raw.next();
+    EXPECT_EQ(stream.below(1u << 24), output >> 40);
+    // The generator has jumped past the stream and keeps its pending value.
+    RandomSource jumped = before;
+    jumped.jump();
+    EXPECT_EQ(random, jumped);
+    RandomSource pending = before;
+    EXPECT_EQ(random.below(1u << 24), pending.below(1u << 24));
+}
 
 TEST(SimulateDrawing, DrawsLikeThePlainAlgorithmAndCountsEveryBall)
 {
@@ -74,34 +130,65 @@ TEST(SimulateDrawing, DrawsLikeThePlainAlgorithmAndCountsEveryBall)
         EXPECT_GT(state.SimWhiteCounts[w], 0) << w;
     for (int p = 1; p <= 42; ++p)
         EXPECT_GT(state.SimPowerCounts[p], 0) << p;
+    EXPECT_EQ(random, reference);
 }
 
-TEST(simulateDrawings, BlocksGoOnFromTheCountsAndTheGenerator)
+TEST(drawAndCount, DrawsLikeThePlainAlgorithmOnEveryMatrix)
 {
-    // Blocks of the run, one after another, against single drawings from the same seed:
-    // same counts, and the generator is where single drawings leave it.
-    RandomSource random(7);
-    RandomSource reference(7);
-    AnalysisState state;
-    AnalysisState expected;
-    for (qint64 until : {1'000, 2'000, 2'001, 2'500, 3'000, 13'000}) {
-        simulateDrawings(state, random, until);
-        while (expected.SimGameCount < until)
-            SimulateDrawing(expected, reference);
-        ASSERT_EQ(state.SimGameCount, until);
-        EXPECT_EQ(sumOf(state.SimWhiteCounts), 5 * state.SimGameCount);
-        EXPECT_EQ(sumOf(state.SimPowerCounts), state.SimGameCount);
-        EXPECT_EQ(state.SimWhiteCounts, expected.SimWhiteCounts);
-        EXPECT_EQ(state.SimPowerCounts, expected.SimPowerCounts);
+    // Above 64 white numbers the duplicate mask folds ball w + 64 onto ball w: the balls
+    // themselves decide (1 and 65 in one drawing are two balls).
+    const SimRanges matrices[] = {{53, 42}, {69, 26}, {45, 45}, {64, 1}, {65, 2}, {5, 1}};
+    for (const SimRanges ranges : matrices) {
+        SCOPED_TRACE(std::to_string(ranges.whiteMax) + "/" + std::to_string(ranges.powerMax));
+        RandomSource random(ranges.whiteMax);
+        RandomSource reference(ranges.whiteMax);
+        SimTally tally;
+        int foldedPairs = 0;
+        for (int n = 0; n < 20'000; ++n) {
+            const SimDrawing d = drawAndCount(tally.whites.data() + 1, tally.powers.data() + 1, ranges, random);
+            const SimDrawing r = referenceDrawing(reference, int(ranges.whiteMax), int(ranges.powerMax));
+            ASSERT_EQ(d.whites, r.whites) << "drawing " << n;
+            ASSERT_EQ(d.power, r.power) << "drawing " << n;
+            for (qint16 a : d.whites)
+                for (qint16 b : d.whites)
+                    foldedPairs += b - a == 64;
+        }
+        if (ranges.whiteMax > 64) {
+            EXPECT_GT(foldedPairs, 0);
+        }
+        EXPECT_EQ(sumOf(tally.whites), 5 * 20'000);
+        EXPECT_EQ(sumOf(tally.powers), 20'000);
+        EXPECT_EQ(random, reference);
     }
-    EXPECT_EQ(random.next(), reference.next());
-
-    // A block always makes at least one drawing.
-    simulateDrawings(state, random, 0);
-    EXPECT_EQ(state.SimGameCount, 13'001);
 }
 
-TEST(simulateDrawings, BlocksEndAtEachThousandAndAtTheLimit)
+TEST(drawDrawings, BlocksGoOnFromTheCountsAndTheGenerator)
+{
+    // Blocks of a worker, one after another, against single drawings from the same seed:
+    // same counts, and the generator is where single drawings leave it (the second value
+    // of an output is carried from one block to the next).
+    for (const SimRanges ranges : {SimRanges{53, 42}, SimRanges{69, 26}}) {
+        RandomSource random(7);
+        RandomSource reference(7);
+        SimTally tally;
+        SimTally expected;
+        qint64 total = 0;
+        for (qint64 block : {1, 999, 1'000, 1, 500, 7'000}) {
+            drawDrawings(tally, random, block, ranges);
+            for (qint64 n = 0; n < block; ++n)
+                drawAndCount(expected.whites.data() + 1, expected.powers.data() + 1, ranges, reference);
+            total += block;
+            ASSERT_EQ(tally.games, total);
+            EXPECT_EQ(sumOf(tally.whites), 5 * total);
+            EXPECT_EQ(sumOf(tally.powers), total);
+            EXPECT_EQ(tally.whites, expected.whites);
+            EXPECT_EQ(tally.powers, expected.powers);
+            EXPECT_EQ(random, reference);
+        }
+    }
+}
+
+TEST(nextSimulationStop, EndsAtEachThousandAndAtTheLimit)
 {
     struct Case {
         qint64 count, limit, stop;
@@ -221,17 +308,12 @@ TEST(SimulateDrawing, DrawsTheRunsGameAndKeepsItUntilARestart)
     RandomSource random(2026), reference(2026);
     for (int n = 0; n < 20'000; ++n) {
         const SimDrawing d = SimulateDrawing(state, random);
-        SimDrawing r;
-        for (int j = 0; j < 5; ++j) {
-            do
-                r.whites[j] = RandomInRange(reference, 1, 69);
-            while (std::find(r.whites.begin(), r.whites.begin() + j, r.whites[j]) != r.whites.begin() + j);
-        }
-        r.power = RandomInRange(reference, 1, 26);
+        const SimDrawing r = referenceDrawing(reference, 69, 26);
         ASSERT_EQ(d.whites, r.whites) << "drawing " << n;
         ASSERT_EQ(d.power, r.power) << "drawing " << n;
     }
-    simulateDrawings(state, random, 21'000);
+    while (state.SimGameCount < 21'000)
+        SimulateDrawing(state, random);
     for (int w = 1; w <= 69; ++w)
         EXPECT_GT(state.SimWhiteCounts[w], 0) << w;
     for (int p = 1; p <= 26; ++p)
@@ -261,7 +343,8 @@ TEST(SimulateDrawing, DrawsTheRunsGameAndKeepsItUntilARestart)
     EXPECT_EQ(state.SimGameCount, 0);
     EXPECT_EQ(sumOf(state.SimWhiteCounts), 0);
     EXPECT_EQ(sumOf(state.SimPowerCounts), 0);
-    simulateDrawings(state, random, 1'000);
+    while (state.SimGameCount < 1'000)
+        SimulateDrawing(state, random);
     for (int w = 54; w <= 69; ++w)
         EXPECT_EQ(state.SimWhiteCounts[w], 0) << w;
     EXPECT_EQ(buildSimResultsView(state, random).whiteRows.size(), 53);

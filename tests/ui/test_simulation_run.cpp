@@ -2,6 +2,7 @@
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
 #include "shell/PBForm.h"
+#include "sim/SimWorkers.h"
 #include "sim/ui/SimRunControl.h"
 #include "store/DrawingCsv.h"
 #include "widgets/ProgressLabel.h"
@@ -18,8 +19,23 @@ using namespace pbz::testing;
 
 namespace {
 
-// The main window after Load History, with the run control's buttons at hand. Runs are
-// stopped from inside the loop's event processing, as a user's click would be.
+const QString Progress = QStringLiteral("Simulations: ");
+
+// The count a progress caption shows ("Simulations: 12,000" is 12000), -1 for any other text.
+qint64 countShown(const QString &caption)
+{
+    if (!caption.startsWith(Progress))
+        return -1;
+    bool ok = false;
+    const qint64 count = QLocale().toLongLong(caption.mid(Progress.size()), &ok);
+    return ok ? count : -1;
+}
+
+// The main window after Load History, with the run control's buttons at hand and three
+// workers (more than this machine may have processors). Runs are stopped from inside the
+// loop's event processing, as a user's click would be. The workers run freely, so a test
+// names no exact count before a run ends: it acts at the first progress caption and
+// checks what the run shows against the counts the run made.
 struct SimulationRunFixture : MainWindowFixture {
     std::unique_ptr<QSignalSpy> captions;
 
@@ -27,8 +43,9 @@ struct SimulationRunFixture : MainWindowFixture {
     {
         MainWindowFixture::SetUp();
         form->History_Click();
-        captions = std::make_unique<QSignalSpy>(control<ProgressLabel>(*form, QStringLiteral("Games")),
-                                                &ProgressLabel::textChanged);
+        EXPECT_EQ(form->simRunControl().workerCount(), SimWorkers::defaultCount());
+        form->simRunControl().setWorkerCount(3);
+        captions = std::make_unique<QSignalSpy>(games(), &ProgressLabel::textChanged);
     }
     void TearDown() override
     {
@@ -36,21 +53,23 @@ struct SimulationRunFixture : MainWindowFixture {
         MainWindowFixture::TearDown();
     }
 
-    // Runs `action` once, from the loop's event processing, when Games first shows `caption`.
-    void atCaption(const QString &caption, std::function<void()> action)
+    ProgressLabel *games() { return control<ProgressLabel>(*form, QStringLiteral("Games")); }
+
+    // Runs `action` once, from the loop's event processing, when Games next shows a
+    // progress caption with a count above `after`.
+    void atProgress(std::function<void()> action, qint64 after = 0)
     {
         auto done = std::make_shared<bool>(false);
-        QObject::connect(control<ProgressLabel>(*form, QStringLiteral("Games")), &ProgressLabel::textChanged,
-                         form.get(), [caption, action, done](const QString &text) {
-                             if (*done || text != caption)
-                                 return;
-                             *done = true;
-                             QTimer::singleShot(0, action);
-                         });
+        QObject::connect(games(), &ProgressLabel::textChanged, form.get(), [action, done, after](const QString &text) {
+            if (*done || countShown(text) <= after)
+                return;
+            *done = true;
+            QTimer::singleShot(0, action);
+        });
     }
-    void stopAt(const QString &caption)
+    void stopAtProgress(qint64 after = 0)
     {
-        atCaption(caption, [this] { QTest::mouseClick(button(*form, "Quit"), Qt::LeftButton); });
+        atProgress([this] { QTest::mouseClick(button(*form, "Quit"), Qt::LeftButton); }, after);
     }
     QStringList captionsSeen()
     {
@@ -59,6 +78,22 @@ struct SimulationRunFixture : MainWindowFixture {
             out << args.at(0).toString();
         captions->clear();
         return out;
+    }
+    // Progress captions only, each a count above the one before it; the last one is
+    // `last`, and all but the last are multiples of 1,000.
+    static void expectProgress(const QStringList &seen, qint64 last)
+    {
+        ASSERT_FALSE(seen.isEmpty());
+        qint64 before = 0;
+        for (qsizetype i = 0; i < seen.size(); ++i) {
+            const qint64 count = countShown(seen[i]);
+            EXPECT_GT(count, before) << seen[i].toStdString();
+            if (i + 1 < seen.size()) {
+                EXPECT_EQ(count % 1'000, 0) << seen[i].toStdString();
+            }
+            before = count;
+        }
+        EXPECT_EQ(seen.last(), Progress + QLocale().toString(last));
     }
     static qint64 wonSum(QTreeWidget *list)
     {
@@ -78,8 +113,8 @@ struct SimulationRunFixture : MainWindowFixture {
     {
         const AnalysisState &s = form->state();
         EXPECT_EQ(s.SimGameCount, games);
-        EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(),
-                  QStringLiteral("Simulations: ") + QLocale().toString(games));
+        EXPECT_EQ(this->games()->text(), Progress + QLocale().toString(games));
+        EXPECT_EQ(form->simRunControl().drawingsSoFar(), games);
         ASSERT_EQ(list(*form, "ListView1")->topLevelItemCount(), 53);
         ASSERT_EQ(list(*form, "ListView2")->topLevelItemCount(), 42);
         EXPECT_EQ(wonSum(list(*form, "ListView1")), 5 * games);
@@ -94,8 +129,10 @@ struct SimulationRunFixture : MainWindowFixture {
                       list(*form, "ListView1")->topLevelItem(i)->text(1).toLongLong());
         EXPECT_FALSE(s.SimActive);
     }
+    // A Stop by the user lands on a multiple of 1,000 drawings.
     void expectStoppedByTheUser()
     {
+        EXPECT_EQ(form->state().SimGameCount % 1'000, 0);
         EXPECT_TRUE(button(*form, "Command1")->isEnabled());
         EXPECT_EQ(button(*form, "Command1")->text(), "Re-Start");
         EXPECT_FALSE(button(*form, "Quit")->isEnabled());
@@ -109,7 +146,7 @@ struct SimulationRunFixture : MainWindowFixture {
 
 } // namespace
 
-TEST_F(SimulationRunFixture, StopRightAfterStartShowsTheFirstThousandDrawings)
+TEST_F(SimulationRunFixture, StopShowsTheRunsExactTotal)
 {
     const QMap<QString, QString> whiteDates = lastDates(list(*form, "ListView1"));
     const QMap<QString, QString> powerDates = lastDates(list(*form, "ListView2"));
@@ -119,7 +156,7 @@ TEST_F(SimulationRunFixture, StopRightAfterStartShowsTheFirstThousandDrawings)
 
     // While running: Start disabled and renamed, Stop enabled and focused.
     QStringList running;
-    atCaption("Simulations: 1,000", [&] {
+    atProgress([&] {
         if (!button(*form, "Command1")->isEnabled() && button(*form, "Quit")->isEnabled() &&
             !button(*form, "Continue")->isEnabled() && form->focusWidget() == button(*form, "Quit") &&
             form->state().SimActive)
@@ -129,9 +166,13 @@ TEST_F(SimulationRunFixture, StopRightAfterStartShowsTheFirstThousandDrawings)
     QTest::mouseClick(button(*form, "Command1"), Qt::LeftButton);
 
     EXPECT_EQ(running, QStringList{"Re-Start"});
-    // The first Start keeps the history's caption until the first progress step.
-    EXPECT_EQ(captionsSeen(), QStringList{"Simulations: 1,000"});
-    expectResultsOf(1'000);
+    // The first Start keeps the history's caption until the first progress caption; the
+    // Stop shows the run's total, at or after the count shown when it was given.
+    const QStringList seen = captionsSeen();
+    const qint64 total = form->state().SimGameCount;
+    expectProgress(seen, total);
+    EXPECT_GE(total, countShown(seen.first()));
+    expectResultsOf(total);
     expectStoppedByTheUser();
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
 
@@ -144,36 +185,41 @@ TEST_F(SimulationRunFixture, StopRightAfterStartShowsTheFirstThousandDrawings)
 
 TEST_F(SimulationRunFixture, ContinueGoesOnCountingAndReStartBeginsAgain)
 {
-    stopAt("Simulations: 12,000");
+    stopAtProgress();
     button(*form, "Command1")->click();
-    expectResultsOf(12'000);
-    const auto whitesAt12000 = form->state().SimWhiteCounts;
+    const qint64 first = form->state().SimGameCount;
+    expectResultsOf(first);
+    const auto whitesBefore = form->state().SimWhiteCounts;
     captionsSeen();
 
-    stopAt("Simulations: 13,000");
+    // Continue: the counts go on from the stopped run's; no "Game #:".
+    stopAtProgress();
     QTest::mouseClick(button(*form, "Continue"), Qt::LeftButton);
-    expectResultsOf(13'000);
+    const qint64 second = form->state().SimGameCount;
+    EXPECT_GT(second, first);
+    expectResultsOf(second);
     expectStoppedByTheUser();
-    EXPECT_EQ(captionsSeen(), QStringList{"Simulations: 13,000"});
+    const QStringList continued = captionsSeen();
+    expectProgress(continued, second);
+    EXPECT_GT(countShown(continued.first()), first);
     for (int w = 1; w <= 53; ++w)
-        EXPECT_GE(form->state().SimWhiteCounts[w], whitesAt12000[w]);
+        EXPECT_GE(form->state().SimWhiteCounts[w], whitesBefore[w]);
 
-    // Re-Start resets the counts and shows "Game #:" until the first step.
-    stopAt("Simulations: 1,000");
+    // Re-Start resets the counts and shows "Game #:" until the first progress caption.
+    stopAtProgress();
     QTest::mouseClick(button(*form, "Command1"), Qt::LeftButton);
-    EXPECT_EQ(captionsSeen(), (QStringList{"Game #:", "Simulations: 1,000"}));
-    expectResultsOf(1'000);
+    QStringList restarted = captionsSeen();
+    ASSERT_FALSE(restarted.isEmpty());
+    EXPECT_EQ(restarted.takeFirst(), "Game #:");
+    expectProgress(restarted, form->state().SimGameCount);
+    expectResultsOf(form->state().SimGameCount);
     expectStoppedByTheUser();
 }
 
 TEST_F(SimulationRunFixture, TheLimitStopsTheRunWithOneMessage)
 {
-    // A limit between two steps, then (Re-Start) one on a step: the count at the limit is
-    // shown whether or not it is a multiple of 1,000.
-    const QMap<qint64, QStringList> expectedCaptions{
-        {2'500, {"Simulations: 1,000", "Simulations: 2,000", "Simulations: 2,500"}},
-        {3'000, {"Game #:", "Simulations: 1,000", "Simulations: 2,000", "Simulations: 3,000", "Simulations: 3,000"}},
-    };
+    // A limit between two thousands, then (Re-Start) one on a thousand: the run ends
+    // exactly there and shows that count, whether or not it is a multiple of 1,000.
     for (qint64 limit : {2'500, 3'000}) {
         SCOPED_TRACE(limit);
         form->simRunControl().setLimit(limit);
@@ -183,6 +229,7 @@ TEST_F(SimulationRunFixture, TheLimitStopsTheRunWithOneMessage)
         fakes.messages.onShow = [&](const FakeMessageBoxes::Shown &) {
             limitSetWhileShown = form->state().SimLimitReached;
         };
+        const bool restart = form->state().SimStopRequested;
         button(*form, "Command1")->click();
 
         ASSERT_EQ(fakes.messages.shown.size(), 1);
@@ -198,32 +245,58 @@ TEST_F(SimulationRunFixture, TheLimitStopsTheRunWithOneMessage)
         EXPECT_EQ(form->focusWidget(), button(*form, "Command1"));
         EXPECT_TRUE(form->state().SimStopRequested);
         EXPECT_FALSE(form->state().SimLimitReached);
-        EXPECT_EQ(captionsSeen(), expectedCaptions[limit]);
+        QStringList seen = captionsSeen();
+        if (restart) {
+            ASSERT_FALSE(seen.isEmpty());
+            EXPECT_EQ(seen.takeFirst(), "Game #:");
+        }
+        expectProgress(seen, limit);
     }
+}
+
+TEST_F(SimulationRunFixture, ARunEndsExactlyAtTheDesignedLimit)
+{
+    // A stopped run moved on to 10,001 drawings short of the limit, then continued: it
+    // ends at 2,100,000,001, shows that count and the message once, and cannot go on.
+    stopAtProgress();
+    button(*form, "Command1")->click();
+    ASSERT_EQ(form->simRunControl().limit(), SimGameLimit);
+    form->state().SimGameCount = SimGameLimit - 10'001;
+    captionsSeen();
+    QTest::mouseClick(button(*form, "Continue"), Qt::LeftButton);
+
+    EXPECT_EQ(form->state().SimGameCount, SimGameLimit);
+    EXPECT_EQ(games()->text(), "Simulations: 2,100,000,001");
+    EXPECT_EQ(captionsSeen().last(), "Simulations: 2,100,000,001");
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_EQ(fakes.messages.shown[0].text, "You've reached the maximum number of simulations!");
+    EXPECT_FALSE(button(*form, "Continue")->isEnabled());
+    EXPECT_TRUE(button(*form, "Command1")->isEnabled());
+    EXPECT_EQ(form->focusWidget(), button(*form, "Command1"));
 }
 
 TEST_F(SimulationRunFixture, ShowHistoryDuringARunLeavesStartDisabled)
 {
-    stopAt("Simulations: 1,000");
+    stopAtProgress();
     button(*form, "Command1")->click();
     ASSERT_TRUE(button(*form, "History")->isEnabled()); // Stop enabled it
 
     // Continue, then Show History from inside the run, then Stop.
     bool startEnabledAfterHistory = true;
-    atCaption("Simulations: 2,000", [&] {
+    atProgress([&] {
         QTest::mouseClick(button(*form, "History"), Qt::LeftButton);
         startEnabledAfterHistory = button(*form, "Command1")->isEnabled();
         EXPECT_EQ(label(*form, "Label7")->text(), "Top Previous PowerBall Winners");
-        stopAt("Simulations: 3,000");
+        stopAtProgress();
     });
     QTest::mouseClick(button(*form, "Continue"), Qt::LeftButton);
 
     EXPECT_FALSE(startEnabledAfterHistory);
-    expectResultsOf(3'000); // the stop's results replace the history view
+    expectResultsOf(form->state().SimGameCount); // the stop's results replace the history view
     expectStoppedByTheUser();
 }
 
-TEST_F(SimulationRunFixture, ClosingTheWindowOrExitEndsTheRunAtTheNextStep)
+TEST_F(SimulationRunFixture, ClosingTheWindowOrExitEndsTheRunAtOnce)
 {
     enum class How { Close, ExitButton, ExitMenu };
     for (How how : {How::Close, How::ExitButton, How::ExitMenu}) {
@@ -232,9 +305,11 @@ TEST_F(SimulationRunFixture, ClosingTheWindowOrExitEndsTheRunAtTheNextStep)
             form = std::make_unique<PBForm>(fakes.services(), db.store, windows);
             form->Form_Load();
             form->History_Click();
+            form->simRunControl().setWorkerCount(3);
         }
-        form->simRunControl().setLimit(50'000);
-        atCaption("Simulations: 1,000", [&] {
+        qint64 shown = -1;
+        atProgress([&] {
+            shown = countShown(games()->text());
             switch (how) {
             case How::Close:
                 form->close();
@@ -249,9 +324,12 @@ TEST_F(SimulationRunFixture, ClosingTheWindowOrExitEndsTheRunAtTheNextStep)
         });
         button(*form, "Command1")->click();
 
+        // The workers have stopped on a thousand; nothing more is shown.
         EXPECT_TRUE(form->isUnloading());
-        EXPECT_EQ(form->state().SimGameCount, 1'000);
-        EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "Simulations: 1,000");
+        EXPECT_GE(form->state().SimGameCount, shown);
+        EXPECT_EQ(form->state().SimGameCount % 1'000, 0);
+        EXPECT_EQ(form->simRunControl().drawingsSoFar(), form->state().SimGameCount);
+        EXPECT_EQ(games()->text(), Progress + QLocale().toString(shown));
         EXPECT_EQ(label(*form, "Label7")->text(), "Top Previous PowerBall Winners"); // no results shown
         EXPECT_TRUE(fakes.messages.shown.isEmpty());
         EXPECT_TRUE(form->isHidden());
@@ -263,37 +341,48 @@ TEST_F(SimulationRunFixture, ClosingTheWindowDuringARunEndsTheEventLoopWithStatu
 {
     // As in the program: the run is started from the application's event loop, and
     // closing the window must let that loop return at once with status 0.
-    form->simRunControl().setLimit(SimGameLimit);
-    atCaption("Simulations: 2,000", [&] { form->close(); });
+    atProgress([&] { form->close(); });
     QTimer::singleShot(0, button(*form, "Command1"), &QPushButton::click);
     const int status = QApplication::exec();
 
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(form->state().SimGameCount, 2'000);
+    EXPECT_GT(form->state().SimGameCount, 0);
+    EXPECT_EQ(form->state().SimGameCount % 1'000, 0);
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
     EXPECT_TRUE(form->isHidden());
 }
 
-TEST_F(SimulationRunFixture, APickDuringARunPausesItAndGivesTheButtonsBack)
+TEST_F(SimulationRunFixture, APickDuringARunHoldsTheWorkersAndGivesTheButtonsBack)
 {
     QStringList gamesDuringSounds;
+    QList<qint64> drawingsDuringSounds;
     QList<bool> quitEnabledDuringSounds;
     fakes.sound.onPlay = [&] {
-        gamesDuringSounds << control<ProgressLabel>(*form, QStringLiteral("Games"))->text();
+        gamesDuringSounds << games()->text();
+        drawingsDuringSounds << form->simRunControl().drawingsSoFar();
         quitEnabledDuringSounds << button(*form, "Quit")->isEnabled();
     };
-    atCaption(QStringLiteral("Simulations: 2,000"),
-              [this] { QTest::mouseClick(button(*form, "QuickPick"), Qt::LeftButton); });
-    stopAt(QStringLiteral("Simulations: 3,000"));
+    QString captionAtPick;
+    atProgress([this, &captionAtPick] {
+        captionAtPick = games()->text();
+        QTest::mouseClick(button(*form, "QuickPick"), Qt::LeftButton);
+        // The run goes on after the pick: stop it once it has moved on.
+        stopAtProgress(form->simRunControl().drawingsSoFar());
+    });
     QTest::mouseClick(button(*form, "Command1"), Qt::LeftButton);
 
     ASSERT_EQ(gamesDuringSounds.size(), 6);
     for (const QString &text : gamesDuringSounds)
-        EXPECT_EQ(text, "Simulations: 2,000 (Paused)");
+        EXPECT_EQ(text, captionAtPick + " (Paused)");
+    // No drawing is made while the pick runs.
+    for (qint64 drawings : drawingsDuringSounds)
+        EXPECT_EQ(drawings, drawingsDuringSounds.first());
     EXPECT_FALSE(quitEnabledDuringSounds.contains(true));
-    // The run went on after the pick and stopped at the next step.
-    EXPECT_EQ(form->state().SimGameCount, 3000);
-    EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "Simulations: 3,000");
+    // The run went on after the pick, the caption without the mark, and stopped.
+    const QStringList seen = captionsSeen();
+    EXPECT_FALSE(seen.last().endsWith("(Paused)"));
+    EXPECT_GT(form->state().SimGameCount, drawingsDuringSounds.first());
+    EXPECT_EQ(games()->text(), Progress + QLocale().toString(form->state().SimGameCount));
     EXPECT_TRUE(button(*form, "Continue")->isEnabled());
     EXPECT_FALSE(button(*form, "Quit")->isEnabled());
     EXPECT_EQ(label(*form, "Label7")->text(), "Top Numbers from Simulated Games");

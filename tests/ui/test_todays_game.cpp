@@ -132,11 +132,15 @@ TEST_F(TodaysGameFixture, PicksComeFromTodaysRanges)
 
 TEST_F(TodaysGameFixture, ASimulationRunCountsTodaysNumbers)
 {
+    // Stopped at the first progress caption: the workers have made some thousands of
+    // drawings by then.
+    auto stopped = std::make_shared<bool>(false);
     QObject::connect(control<ProgressLabel>(*form, QStringLiteral("Games")), &ProgressLabel::textChanged, form.get(),
-                     [this](const QString &text) {
-                         if (text == "Simulations: 1,000")
-                             QTimer::singleShot(0,
-                                                [this] { QTest::mouseClick(button(*form, "Quit"), Qt::LeftButton); });
+                     [this, stopped](const QString &text) {
+                         if (*stopped || !text.startsWith("Simulations: "))
+                             return;
+                         *stopped = true;
+                         QTimer::singleShot(0, [this] { QTest::mouseClick(button(*form, "Quit"), Qt::LeftButton); });
                      });
     button(*form, "Command1")->click();
     const auto sum = [&](const char *listName) {
@@ -149,8 +153,11 @@ TEST_F(TodaysGameFixture, ASimulationRunCountsTodaysNumbers)
     ASSERT_EQ(list(*form, "ListView2")->topLevelItemCount(), 26);
     EXPECT_EQ(numbersIn(column("ListView1", 0)), oneTo(69));
     EXPECT_EQ(numbersIn(column("ListView2", 0)), oneTo(26));
-    EXPECT_EQ(sum("ListView1"), 5 * 1000);
-    EXPECT_EQ(sum("ListView2"), 1000);
+    const qint64 games = form->state().SimGameCount;
+    EXPECT_GE(games, 1'000);
+    EXPECT_EQ(games % 1'000, 0);
+    EXPECT_EQ(sum("ListView1"), 5 * games);
+    EXPECT_EQ(sum("ListView2"), games);
 }
 
 TEST_F(TodaysGameFixture, TheEntryDialogChecksTodaysGame)

@@ -82,7 +82,8 @@ SavedSimCommands PickControl::BeginPick(const QString &title, const QString &lis
     HideBallRow();
     w.showPickTitles(title, listTitle);
     if (w.state().SimActive) {
-        // The simulation loop is suspended underneath this pick until it returns.
+        // The simulation run is suspended underneath this pick until it returns.
+        w.pauseSimulation();
         w.setProgressText(w.progressText() + QStringLiteral(" (Paused)"));
         QCoreApplication::processEvents();
     } else {
@@ -94,6 +95,7 @@ SavedSimCommands PickControl::BeginPick(const QString &title, const QString &lis
 void PickControl::EndPick(const SavedSimCommands &saved)
 {
     m_window.applyCommandEvent(CommandEvent::PickEnded, {.simActive = false, .saved = saved});
+    m_window.resumeSimulation();
 }
 
 void PickControl::HideBallRow()

@@ -3,6 +3,10 @@
 #include "stats/SimResultsView.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
 
 namespace pbz {
 
@@ -12,6 +16,29 @@ SimRunControl::SimRunControl(MainWindowHost &window, QObject *parent, qint64 lim
     , m_limit(limit)
 {
     setObjectName(QStringLiteral("SimRunControl"));
+    setWorkerCount(SimWorkers::defaultCount());
+}
+
+SimRunControl::~SimRunControl()
+{
+    m_workers->stop();
+}
+
+void SimRunControl::setWorkerCount(int count)
+{
+    if (m_workers && m_workers->running())
+        return;
+    m_workers = std::make_unique<SimWorkers>(count);
+    // The run's end wakes the loop at once rather than at the next frame.
+    m_workers->setFinishedCallback([this] {
+        QMetaObject::invokeMethod(
+            this, [] {}, Qt::QueuedConnection);
+    });
+}
+
+qint64 SimRunControl::drawingsSoFar() const
+{
+    return m_workers->running() ? m_workers->completed() : m_window.state().SimGameCount;
 }
 
 void SimRunControl::Command1_Click()
@@ -28,35 +55,59 @@ void SimRunControl::Command1_Click()
 void SimRunControl::runLoop()
 {
     AnalysisState &state = m_window.state();
-    RandomSource &random = m_window.random();
-    // Stop and the limit only take effect at a block's end, so testing the flag once per
-    // block is the same as testing it after every drawing.
-    do {
-        simulateDrawings(state, random, nextSimulationStop(state.SimGameCount, m_limit));
+    const qint64 start = state.SimGameCount;
+    m_workers->start(m_window.random(), start, m_limit, SimRanges::of(state.simGame));
+    // The caption keeps what it shows until the run has moved on.
+    m_shown = start;
+    m_sinceShown.start();
+    const int frame = frameMs();
+    QTimer wake; // lets the loop show the progress once per frame
+    wake.start(frame);
 
-        if (state.SimGameCount % SimProgressInterval == 0) {
-            showProgress();
-            QCoreApplication::processEvents();
-            // Closing the window or Exit ends the run here and shows nothing more.
-            if (m_window.isUnloading())
-                return;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Closing the window or Exit ends the run here and shows nothing more.
+        if (m_window.isUnloading()) {
+            endRun();
+            return;
         }
-
-        // A Stop given in this very step has already ended the run (only possible with a
-        // limit that is a multiple of 1,000).
-        if (state.SimGameCount >= m_limit && !state.SimStopRequested) {
+        // Stop has run inside the events and shown the results.
+        if (state.SimStopRequested || !m_workers->running())
+            return;
+        if (m_workers->finished()) {
+            endRun();
             state.SimLimitReached = true;
-            showProgress();
+            showProgress(state.SimGameCount);
             m_window.pressCommand(Command::Quit);
             // Stop has run and shown the results; the run ends here in any case.
             return;
         }
-    } while (!state.SimStopRequested);
+        const qint64 count = m_workers->completed();
+        if (count != m_shown && count > start && m_sinceShown.elapsed() >= frame)
+            showProgress(count);
+    }
 }
 
-void SimRunControl::showProgress()
+void SimRunControl::endRun()
 {
-    m_window.setProgressText(m_caption(m_window.state().SimGameCount));
+    m_workers->stop();
+    m_workers->mergeInto(m_window.state());
+    m_paused = false;
+}
+
+void SimRunControl::showProgress(qint64 count)
+{
+    m_window.setProgressText(m_caption(count));
+    m_shown = count;
+    m_sinceShown.restart();
+}
+
+int SimRunControl::frameMs() const
+{
+    const QWidget *widget = m_window.messageParent();
+    const QScreen *screen = widget ? widget->screen() : QGuiApplication::primaryScreen();
+    const qreal rate = screen ? screen->refreshRate() : 0;
+    return rate >= 1 ? std::max(1, static_cast<int>(1000 / rate)) : 16;
 }
 
 void SimRunControl::Quit_Click()
@@ -64,6 +115,14 @@ void SimRunControl::Quit_Click()
     AnalysisState &state = m_window.state();
     state.SimActive = false;
     state.SimStopRequested = true;
+    const bool wasRunning = m_workers->running();
+    endRun();
+    // A Stop given as the workers reached the limit ends the run as the limit does.
+    if (wasRunning && m_workers->finished() && !state.SimLimitReached)
+        state.SimLimitReached = true;
+    // The caption shows the run's exact total.
+    if (m_shown != state.SimGameCount)
+        showProgress(state.SimGameCount);
     if (!state.SimLimitReached) {
         m_window.applyCommandEvent(CommandEvent::RunStopped);
     } else {
@@ -79,6 +138,24 @@ void SimRunControl::Continue_Click()
 {
     m_window.state().SimStopRequested = false;
     m_window.pressCommand(Command::Command1);
+}
+
+void SimRunControl::pause()
+{
+    if (!m_workers->running() || m_paused)
+        return;
+    m_workers->pause();
+    m_paused = true;
+}
+
+void SimRunControl::resume()
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    m_workers->resume();
+    // The next frame rewrites the caption, without the pick's mark.
+    m_shown = -1;
 }
 
 void SimRunControl::ShowSimResults()
