@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
-#include <QRegularExpression>
+#include <QStringList>
 #include <QVector>
 #include <algorithm>
 #include <cstdio>
@@ -13,12 +13,27 @@
 
 namespace {
 
-constexpr double ValuesPerDrawing = 6.20;
+struct Matrix {
+    int white;
+    int power;
+    QString key() const { return QStringLiteral("%1/%2").arg(white).arg(power); }
+    // Random values a drawing needs on average: five distinct whites, each drawn again
+    // on a repeat, and the Powerball.
+    double valuesPerDrawing() const
+    {
+        double values = 1;
+        for (int j = 0; j < 5; ++j)
+            values += double(white) / double(white - j);
+        return values;
+    }
+};
 
 struct Figures {
     QString platform;
-    QMap<QString, QVector<double>> nsPerItem; // by benchmark family and argument
-    QMap<QString, QVector<double>> peakMb;    // the benchmarks that report their peak memory
+    // ns per item of every repetition, by family and arguments without the item count:
+    // "BM_WorkerLoop/53/42", "BM_Workers/53/42/2", "BM_Generator".
+    QMap<QString, QVector<double>> nsPerItem;
+    QMap<QString, QVector<double>> peakMb; // the benchmarks that report their peak memory
 };
 
 double nsPerUnit(const QString &unit)
@@ -32,7 +47,8 @@ double nsPerUnit(const QString &unit)
     return 1e9;
 }
 
-// "BM_CoreLoop/100000000/iterations:1" -> "BM_CoreLoop/100000000" and 100000000 items.
+// "BM_Workers/53/42/2/100000000/iterations:1/real_time": the key "BM_Workers/53/42/2"
+// and 100000000 items (the last numeric argument).
 std::optional<Figures> readRun(const char *path)
 {
     QFile file(QString::fromLocal8Bit(path));
@@ -46,22 +62,30 @@ std::optional<Figures> readRun(const char *path)
         return std::nullopt;
     }
     Figures figures;
-    static const QRegularExpression nameAndCount(QStringLiteral("^(BM_\\w+/(\\d+))"));
     for (const QJsonValue &value : doc.object().value(QStringLiteral("benchmarks")).toArray()) {
         const QJsonObject b = value.toObject();
         if (b.value(QStringLiteral("run_type")).toString() != QLatin1String("iteration") ||
             b.value(QStringLiteral("error_occurred")).toBool())
             continue;
-        const QRegularExpressionMatch m = nameAndCount.match(b.value(QStringLiteral("run_name")).toString());
-        if (!m.hasMatch())
+        const QStringList parts = b.value(QStringLiteral("run_name")).toString().split(QLatin1Char('/'));
+        QStringList args;
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            bool numeric = false;
+            parts[i].toLongLong(&numeric);
+            if (numeric)
+                args << parts[i];
+        }
+        if (args.isEmpty())
             continue;
-        const double items = m.captured(2).toDouble();
+        const double items = args.takeLast().toDouble();
+        const QString key = QStringList{parts[0], args.join(QLatin1Char('/'))}.join(QLatin1Char('/'));
         const double ns = b.value(QStringLiteral("real_time")).toDouble() *
                           nsPerUnit(b.value(QStringLiteral("time_unit")).toString());
-        figures.nsPerItem[m.captured(1)].push_back(ns / items);
+        const QString name = args.isEmpty() ? parts[0] : key;
+        figures.nsPerItem[name].push_back(ns / items);
         if (b.contains(QStringLiteral("peak_MB")))
-            figures.peakMb[m.captured(1)].push_back(b.value(QStringLiteral("peak_MB")).toDouble());
-        if (m.captured(1).startsWith(QLatin1String("BM_WindowRun")))
+            figures.peakMb[name].push_back(b.value(QStringLiteral("peak_MB")).toDouble());
+        if (parts[0] == QLatin1String("BM_WindowRun"))
             figures.platform = b.value(QStringLiteral("label")).toString();
     }
     return figures;
@@ -87,30 +111,16 @@ std::optional<double> median(const Figures &f, const QString &name)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void printFigure(const char *what, const Figures &f, const QString &name, const char *per)
+void printFigure(const QString &what, const Figures &f, const QString &name, const char *per)
 {
     const auto b = best(f, name);
     const auto m = median(f, name);
+    const QByteArray text = what.toUtf8();
     if (b && m)
-        std::printf("  %-48s %8.3f ns/%-8s %8.1f M/s   (median %.3f, %d runs)\n", what, *b, per, 1e3 / *b, *m,
-                    static_cast<int>(f.nsPerItem.value(name).size()));
+        std::printf("  %-56s %8.3f ns/%-8s %8.1f M/s   (median %.3f, %d runs)\n", text.constData(), *b, per, 1e3 / *b,
+                    *m, static_cast<int>(f.nsPerItem.value(name).size()));
     else
-        std::printf("  %-48s %8s\n", what, "missing");
-}
-
-// Prints one target line, judged on the best times, with the ratio of the medians beside
-// it; returns whether it was met (a missing figure is not met).
-bool printTarget(const char *what, std::optional<double> ratio, std::optional<double> medianRatio, bool atLeast,
-                 double target)
-{
-    if (!ratio) {
-        std::printf("  %-52s %8s   %s %.2fx   NOT MEASURED\n", what, "-", atLeast ? ">=" : "<=", target);
-        return false;
-    }
-    const bool met = atLeast ? *ratio >= target : *ratio <= target;
-    std::printf("  %-52s %7.2fx   %s %.2fx   %-8s (medians: %.2fx)\n", what, *ratio, atLeast ? ">=" : "<=", target,
-                met ? "met" : "NOT MET", medianRatio.value_or(0.0));
-    return met;
+        std::printf("  %-56s %8s\n", text.constData(), "missing");
 }
 
 std::optional<double> ratio(std::optional<double> a, std::optional<double> b)
@@ -127,8 +137,37 @@ std::optional<double> times(std::optional<double> a, double factor)
     return *a * factor;
 }
 
-// The import of a large file: best time and peak memory against the targets.
-bool printImportFigure(const char *what, const Figures &f, const QString &name, double seconds, double megabytes)
+// Prints one target line, judged on the best times, with the ratio of the medians beside
+// it; returns whether it was met (a missing figure is not met).
+bool printTarget(const QString &what, std::optional<double> ratio, std::optional<double> medianRatio, bool atLeast,
+                 double target)
+{
+    const QByteArray text = what.toUtf8();
+    if (!ratio) {
+        std::printf("  %-60s %8s   %s %.2fx   NOT MEASURED\n", text.constData(), "-", atLeast ? ">=" : "<=", target);
+        return false;
+    }
+    const bool met = atLeast ? *ratio >= target : *ratio <= target;
+    std::printf("  %-60s %7.2fx   %s %.2fx   %-8s (medians: %.2fx)\n", text.constData(), *ratio,
+                atLeast ? ">=" : "<=", target, met ? "met" : "NOT MET", medianRatio.value_or(0.0));
+    return met;
+}
+
+// The largest worker count measured for a matrix (the "all processors" figure).
+int allWorkers(const Figures &f, const Matrix &m)
+{
+    int most = 0;
+    const QString prefix = QStringLiteral("BM_Workers/") + m.key() + QLatin1Char('/');
+    for (auto it = f.nsPerItem.keyBegin(); it != f.nsPerItem.keyEnd(); ++it)
+        if (it->startsWith(prefix))
+            most = std::max(most, it->mid(prefix.size()).toInt());
+    return most;
+}
+
+// The import of a large file of `rows` rows: best time and peak memory against the
+// targets.
+bool printImportFigure(const char *what, const Figures &f, const QString &name, double rows, double seconds,
+                       double megabytes)
 {
     const auto b = best(f, name);
     const QVector<double> peaks = f.peakMb.value(name);
@@ -136,8 +175,7 @@ bool printImportFigure(const char *what, const Figures &f, const QString &name, 
         std::printf("  %-44s NOT MEASURED\n", what);
         return false;
     }
-    const double items = name.section(u'/', 1, 1).toDouble();
-    const double s = *b * items / 1e9;
+    const double s = *b * rows / 1e9;
     const double mb = *std::max_element(peaks.begin(), peaks.end());
     const bool met = s < seconds && mb < megabytes;
     std::printf("  %-44s %6.2f s (< %.0f s)   peak %6.1f MB (< %.0f MB)   %s\n", what, s, seconds, mb, megabytes,
@@ -153,45 +191,61 @@ int printBenchReport(const char *runJson, const char *xvfbJson)
     const std::optional<Figures> xvfb = readRun(xvfbJson);
     if (!run || !xvfb)
         return 2;
+    const Matrix matrices[] = {{53, 42}, {69, 26}};
+    const QString generator = QStringLiteral("BM_Generator");
 
-    const QString generatorName = QStringLiteral("BM_Generator/6000000");
-    const QString coreName = QStringLiteral("BM_CoreLoop/1000000");
-    const QString naiveName = QStringLiteral("BM_NaivePeer/1000000");
-    const QString coreFullName = QStringLiteral("BM_CoreLoop/100000000");
-    const QString windowFullName = QStringLiteral("BM_WindowRun/100000000");
+    std::printf("\nSimulator figures, wall clock (best of the repetitions; medians in brackets)\n");
+    printFigure(QStringLiteral("generator alone (xoshiro256+), per 64-bit output"), *run, generator, "output");
+    for (const Matrix &m : matrices) {
+        const QString k = m.key();
+        std::printf(" %s (%.3f values per drawing)\n", qPrintable(k), m.valuesPerDrawing());
+        printFigure(QStringLiteral("six values mapped, no test or count"), *run, QStringLiteral("BM_Values/") + k,
+                    "drawing");
+        printFigure(QStringLiteral("one worker's loop"), *run, QStringLiteral("BM_WorkerLoop/") + k, "drawing");
+        printFigure(QStringLiteral("naive peer (mt19937 + float)"), *run, QStringLiteral("BM_NaivePeer/") + k,
+                    "drawing");
+        const int all = allWorkers(*run, m);
+        printFigure(QStringLiteral("workers alone, 1 thread"), *run, QStringLiteral("BM_Workers/%1/1").arg(k),
+                    "drawing");
+        printFigure(QStringLiteral("workers alone, %1 threads").arg(all), *run,
+                    QStringLiteral("BM_Workers/%1/%2").arg(k).arg(all), "drawing");
+        for (const Figures *f : {&*run, &*xvfb})
+            printFigure(QStringLiteral("full run through PBForm (%1)").arg(f->platform), *f,
+                        QStringLiteral("BM_WindowRun/") + k, "drawing");
+    }
 
-    std::printf("\nSimulator figures (best of the repetitions; medians in brackets)\n");
-    printFigure("generator alone (xoshiro128+), per value", *run, generatorName, "value");
-    printFigure("core loop, per drawing", *run, coreName, "drawing");
-    printFigure("naive peer (mt19937 + float), per drawing", *run, naiveName, "drawing");
-    const QByteArray p1 = run->platform.toUtf8(), p2 = xvfb->platform.toUtf8();
-    const QByteArray l1 = "core loop alone, 100,000,000 drawings (" + p1 + ")";
-    const QByteArray l2 = "full run through PBForm, 100,000,000 (" + p1 + ")";
-    const QByteArray l3 = "core loop alone, 100,000,000 drawings (" + p2 + ")";
-    const QByteArray l4 = "full run through PBForm, 100,000,000 (" + p2 + ")";
-    printFigure(l1.constData(), *run, coreFullName, "drawing");
-    printFigure(l2.constData(), *run, windowFullName, "drawing");
-    printFigure(l3.constData(), *xvfb, coreFullName, "drawing");
-    printFigure(l4.constData(), *xvfb, windowFullName, "drawing");
-
-    std::printf("\nTargets (best times)                                   measured   target\n");
+    std::printf("\nTargets (best times)                                               measured   target\n");
     bool met = true;
-    auto target = [&](const char *what, const Figures &fa, const QString &a, double aFactor, const Figures &fb,
+    auto target = [&](const QString &what, const Figures &fa, const QString &a, double aFactor, const Figures &fb,
                       const QString &b, double bFactor, bool atLeast, double goal) {
         met &= printTarget(what, ratio(times(best(fa, a), aFactor), times(best(fb, b), bFactor)),
                            ratio(times(median(fa, a), aFactor), times(median(fb, b), bFactor)), atLeast, goal);
     };
-    target("core loop faster than the naive peer by", *run, naiveName, 1, *run, coreName, 1, true, 6.0);
-    target("core loop / generator alone for 6.20 values", *run, coreName, 1, *run, generatorName, ValuesPerDrawing,
-           false, 1.8);
-    const QByteArray t1 = "full run / core loop alone (" + p1 + ")";
-    const QByteArray t2 = "full run / core loop alone (" + p2 + ")";
-    target(t1.constData(), *run, windowFullName, 1, *run, coreFullName, 1, false, 1.25);
-    target(t2.constData(), *xvfb, windowFullName, 1, *xvfb, coreFullName, 1, false, 1.25);
+    for (const Matrix &m : matrices) {
+        const QString k = m.key();
+        const QString naive = QStringLiteral("BM_NaivePeer/") + k;
+        const QString window = QStringLiteral("BM_WindowRun/") + k;
+        for (const Figures *f : {&*run, &*xvfb})
+            target(QStringLiteral("%1 full run (%2) faster than the naive peer by").arg(k, f->platform), *f, naive, 1,
+                   *f, window, 1, true, 15.0);
+        const double outputs = m.valuesPerDrawing() / 2;
+        target(QStringLiteral("%1 one worker's loop / generator for %2 outputs").arg(k).arg(outputs, 0, 'f', 2), *run,
+               QStringLiteral("BM_WorkerLoop/") + k, 1, *run, generator, outputs, false, 1.3);
+        const int all = allWorkers(*run, m);
+        target(QStringLiteral("%1 scaling from 1 to %2 workers (target 0.9 x %2)").arg(k).arg(all), *run,
+               QStringLiteral("BM_Workers/%1/1").arg(k), 1, *run, QStringLiteral("BM_Workers/%1/%2").arg(k).arg(all), 1,
+               true, 0.9 * all);
+        std::printf("  %s full run / workers alone (offscreen, information):", qPrintable(k));
+        const auto overhead = ratio(best(*run, window), best(*run, QStringLiteral("BM_Workers/%1/%2").arg(k).arg(all)));
+        if (overhead)
+            std::printf(" %.2fx\n", *overhead);
+        else
+            std::printf(" -\n");
+    }
 
     std::printf("\nImport of a 1,500,000-row CSV file (quorvane import, best time, highest peak)\n");
-    met &= printImportFigure("refused at the 32,767 limit", *run, QStringLiteral("BM_ImportRefused/1500000"), 3, 64);
-    met &= printImportFigure("every row read, all already stored", *run, QStringLiteral("BM_ImportRepeats/1500000"), 3,
+    met &= printImportFigure("refused at the 32,767 limit", *run, QStringLiteral("BM_ImportRefused"), 1.5e6, 3, 64);
+    met &= printImportFigure("every row read, all already stored", *run, QStringLiteral("BM_ImportRepeats"), 1.5e6, 3,
                              64);
     std::printf("\n%s\n", met ? "All targets met." : "Some targets were not met.");
     return met ? 0 : 1;

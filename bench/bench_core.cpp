@@ -1,6 +1,8 @@
-// The core loop, the generator alone and a naive peer, all compiled with the same flags.
+// The generator alone, one worker's loop, the workers on one and on every processor, and
+// a naive peer, all compiled with the same flags and all timed on the wall clock. The
+// first two arguments of each are the matrix: white balls 1 to W, Powerball 1 to P.
 
-#include "sim/Simulator.h"
+#include "sim/SimWorkers.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -12,68 +14,102 @@ using namespace pbz;
 namespace {
 
 constexpr std::int64_t MicroCount = 1'000'000;
+constexpr std::int64_t FullCount = 100'000'000;
 
-// Runs `count` drawings from zero in blocks, as a run does, without the progress step.
-void runCoreLoop(AnalysisState &state, RandomSource &random, qint64 count)
+SimRanges rangesOf(const benchmark::State &st)
 {
-    state.SimGameCount = 0;
-    state.SimWhiteCounts.fill(0);
-    state.SimPowerCounts.fill(0);
-    while (state.SimGameCount < count)
-        simulateDrawings(state, random, nextSimulationStop(state.SimGameCount, count));
+    return {static_cast<std::uint32_t>(st.range(0)), static_cast<std::uint32_t>(st.range(1))};
 }
 
-void BM_CoreLoop(benchmark::State &st)
+void matrices(benchmark::internal::Benchmark *b, std::int64_t count)
 {
-    auto state = std::make_unique<AnalysisState>();
-    RandomSource random(20050827);
-    const qint64 count = st.range(0);
-    for (auto _ : st) {
-        runCoreLoop(*state, random, count);
-        benchmark::DoNotOptimize(state->SimWhiteCounts.data());
-        benchmark::DoNotOptimize(state->SimPowerCounts.data());
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * count);
-    st.SetLabel("drawings");
+    b->Args({53, 42, count})->Args({69, 26, count});
 }
-BENCHMARK(BM_CoreLoop)->Arg(MicroCount)->Unit(benchmark::kMillisecond);
-// The same count as the full run through the window.
-BENCHMARK(BM_CoreLoop)->Arg(100'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The same loop on today's game (white balls 1 to 69, Powerball 1 to 26).
-void BM_CoreLoopTodaysGame(benchmark::State &st)
-{
-    auto state = std::make_unique<AnalysisState>();
-    state->simGame = RuleEras.back().game;
-    RandomSource random(20260805);
-    const qint64 count = st.range(0);
-    for (auto _ : st) {
-        runCoreLoop(*state, random, count);
-        benchmark::DoNotOptimize(state->SimWhiteCounts.data());
-        benchmark::DoNotOptimize(state->SimPowerCounts.data());
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * count);
-    st.SetLabel("drawings");
-}
-BENCHMARK(BM_CoreLoopTodaysGame)->Arg(MicroCount)->Unit(benchmark::kMillisecond);
-
-// The raw generator: one 32-bit value per item.
+// The raw generator: one 64-bit output (two 24-bit values) per item.
 void BM_Generator(benchmark::State &st)
 {
     RandomSource random(20050827);
     const std::int64_t count = st.range(0);
     for (auto _ : st) {
-        std::uint32_t sink = 0;
+        std::uint64_t sink = 0;
         for (std::int64_t i = 0; i < count; ++i)
             sink ^= random.next();
         benchmark::DoNotOptimize(sink);
     }
     st.SetItemsProcessed(st.iterations() * count);
-    st.SetLabel("values");
 }
-BENCHMARK(BM_Generator)->Arg(MicroCount * 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generator)->Arg(MicroCount * 3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The values of a drawing without its duplicate test or its counting: five white values
+// and a Powerball value, mapped to their ranges (where the loop's time goes).
+void BM_Values(benchmark::State &st)
+{
+    RandomSource random(20050827);
+    const SimRanges ranges = rangesOf(st);
+    const std::int64_t count = st.range(2);
+    for (auto _ : st) {
+        std::uint32_t sink = 0;
+        for (std::int64_t i = 0; i < count; ++i) {
+            for (int j = 0; j < 5; ++j)
+                sink += random.below(ranges.whiteMax);
+            sink += random.below(ranges.powerMax);
+        }
+        benchmark::DoNotOptimize(sink);
+    }
+    st.SetItemsProcessed(st.iterations() * count);
+}
+BENCHMARK(BM_Values)->Apply([](auto *b) { matrices(b, MicroCount); }) -> UseRealTime() -> Unit(benchmark::kMillisecond);
+
+// One worker's loop on the calling thread.
+void BM_WorkerLoop(benchmark::State &st)
+{
+    auto tally = std::make_unique<SimTally>();
+    RandomSource random(20050827);
+    const SimRanges ranges = rangesOf(st);
+    const std::int64_t count = st.range(2);
+    for (auto _ : st) {
+        drawDrawings(*tally, random, count, ranges);
+        benchmark::DoNotOptimize(tally->whites.data());
+        benchmark::ClobberMemory();
+    }
+    st.SetItemsProcessed(st.iterations() * count);
+}
+BENCHMARK(BM_WorkerLoop)
+    ->Apply([](auto *b) { matrices(b, MicroCount); }) -> UseRealTime() -> Unit(benchmark::kMillisecond);
+
+// A run of the workers, without the window: started, waited for up to its end, stopped
+// (one run per object: the counters are not merged). Arguments: the matrix, the number
+// of workers, the drawings.
+void BM_Workers(benchmark::State &st)
+{
+    const SimRanges ranges = rangesOf(st);
+    SimWorkers workers(static_cast<int>(st.range(2)));
+    RandomSource random(20050827);
+    const std::int64_t count = st.range(3);
+    for (auto _ : st) {
+        workers.start(random, 0, count, ranges);
+        workers.waitUntilDone();
+        workers.stop();
+        if (workers.completed() != count) {
+            st.SkipWithError("the run did not end at its limit");
+            break;
+        }
+        for (int i = 0; i < workers.count(); ++i)
+            benchmark::DoNotOptimize(workers.tallyOf(i).games);
+    }
+    st.SetItemsProcessed(st.iterations() * count);
+}
+void workerCounts(benchmark::internal::Benchmark *b)
+{
+    const std::int64_t all = SimWorkers::defaultCount();
+    for (const auto &[w, p] : {std::pair{53, 42}, std::pair{69, 26}}) {
+        b->Args({w, p, 1, FullCount});
+        if (all > 1)
+            b->Args({w, p, all, FullCount});
+    }
+}
+BENCHMARK(BM_Workers)->Apply(workerCounts)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same counting written the ordinary way: std::mt19937, a float distribution, and a
 // comparison with every earlier ball for the duplicate test.
@@ -81,17 +117,19 @@ void BM_NaivePeer(benchmark::State &st)
 {
     std::mt19937 gen(20050827);
     std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
-    std::array<std::int32_t, 55> whites{};
-    std::array<std::int32_t, 44> powers{};
+    std::array<std::int32_t, 71> whites{};
+    std::array<std::int32_t, 71> powers{};
     std::int64_t games = 0;
-    const std::int64_t count = st.range(0);
+    const int whiteMax = static_cast<int>(st.range(0));
+    const int powerMax = static_cast<int>(st.range(1));
+    const std::int64_t count = st.range(2);
     for (auto _ : st) {
         for (std::int64_t n = 0; n < count; ++n) {
             int balls[5];
             for (int j = 0; j < 5; ++j) {
                 bool again;
                 do {
-                    balls[j] = static_cast<int>(uniform(gen) * 53) + 1;
+                    balls[j] = static_cast<int>(uniform(gen) * static_cast<float>(whiteMax)) + 1;
                     again = false;
                     for (int k = 0; k < j; ++k)
                         if (balls[k] == balls[j])
@@ -99,7 +137,7 @@ void BM_NaivePeer(benchmark::State &st)
                 } while (again);
                 ++whites[balls[j]];
             }
-            ++powers[static_cast<int>(uniform(gen) * 42) + 1];
+            ++powers[static_cast<int>(uniform(gen) * static_cast<float>(powerMax)) + 1];
             ++games;
         }
         benchmark::DoNotOptimize(whites.data());
@@ -108,8 +146,8 @@ void BM_NaivePeer(benchmark::State &st)
         benchmark::ClobberMemory();
     }
     st.SetItemsProcessed(st.iterations() * count);
-    st.SetLabel("drawings");
 }
-BENCHMARK(BM_NaivePeer)->Arg(MicroCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NaivePeer)
+    ->Apply([](auto *b) { matrices(b, MicroCount); }) -> UseRealTime() -> Unit(benchmark::kMillisecond);
 
 } // namespace

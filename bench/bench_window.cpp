@@ -1,11 +1,14 @@
-// A full run through the main window's run control: Start pressed, the loop with its
-// progress step every 1,000 drawings, the limit step, Stop and the results view.
+// A full run through the main window's run control on every processor: Start pressed,
+// the window's loop showing the progress while the workers draw, the limit step, Stop
+// and the results view. Arguments: the matrix (the game of the window's history), the
+// drawings.
 
 #include "BenchWindow.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
 #include "shell/PBForm.h"
 #include "sim/ui/SimRunControl.h"
+#include "store/DatabaseGuard.h"
 #include "store/DrawingCsv.h"
 #include "widgets/LoadedWindows.h"
 
@@ -20,15 +23,17 @@ using namespace pbz::testing;
 
 namespace {
 
-// The main window on the bundled history, its messages recorded instead of shown so the
-// limit's message does not wait.
+// The main window on a bundled history, its messages recorded instead of shown so the
+// limit's message does not wait: 1997 to 2005 for the design's game, 1997 to 2026 for
+// today's.
 struct BenchWindow {
     FakeServices fakes;
-    TestDatabase db{bundledHistory()};
+    TestDatabase db;
     LoadedWindows windows;
     std::unique_ptr<PBForm> form;
 
-    BenchWindow()
+    explicit BenchWindow(BundledHistory history)
+        : db(bundledDrawings(history))
     {
         form = std::make_unique<PBForm>(fakes.services(), db.store, windows);
         form->Form_Load();
@@ -42,18 +47,28 @@ struct BenchWindow {
 };
 
 std::unique_ptr<BenchWindow> g_window;
+Game g_windowGame;
 
-BenchWindow &window()
+// The window whose current game has `whiteMax` white balls (one window at a time).
+BenchWindow &window(int whiteMax)
 {
-    if (!g_window)
-        g_window = std::make_unique<BenchWindow>();
+    if (!g_window || g_windowGame.whiteMax != whiteMax) {
+        g_window.reset();
+        g_window = std::make_unique<BenchWindow>(whiteMax == DesignGame.whiteMax ? BundledHistory::Designed
+                                                                                 : BundledHistory::Whole);
+        g_windowGame = g_window->form->state().currentGame;
+    }
     return *g_window;
 }
 
 void BM_WindowRun(benchmark::State &st)
 {
-    BenchWindow &w = window();
-    const qint64 count = st.range(0);
+    BenchWindow &w = window(static_cast<int>(st.range(0)));
+    if (w.form->state().currentGame != Game{static_cast<int>(st.range(0)), static_cast<int>(st.range(1))}) {
+        st.SkipWithError("the history's current game is not the one asked for");
+        return;
+    }
+    const qint64 count = st.range(2);
     w.form->simRunControl().setLimit(count);
     for (auto _ : st) {
         // Re-Start: a new run from zero up to the limit, which presses Stop.
@@ -67,7 +82,12 @@ void BM_WindowRun(benchmark::State &st)
     st.SetItemsProcessed(st.iterations() * count);
     st.SetLabel(QGuiApplication::platformName().toStdString());
 }
-BENCHMARK(BM_WindowRun)->Arg(100'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowRun)
+    ->Args({53, 42, 100'000'000})
+    ->Args({69, 26, 100'000'000})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
