@@ -34,6 +34,12 @@ struct Figures {
     // "BM_WorkerLoop/53/42", "BM_Workers/53/42/2", "BM_Generator".
     QMap<QString, QVector<double>> nsPerItem;
     QMap<QString, QVector<double>> peakMb; // the benchmarks that report their peak memory
+    // The window runs' own counters, by the same keys: caption changes per second and the
+    // worst gap between two firings of a 10 ms timer of the window's thread.
+    QMap<QString, QVector<double>> captionsPerSecond;
+    QMap<QString, QVector<double>> worstTimerMs;
+    // The workers' runs: processor time over wall time.
+    QMap<QString, QVector<double>> processorsUsed;
 };
 
 double nsPerUnit(const QString &unit)
@@ -85,8 +91,13 @@ std::optional<Figures> readRun(const char *path)
         figures.nsPerItem[name].push_back(ns / items);
         if (b.contains(QStringLiteral("peak_MB")))
             figures.peakMb[name].push_back(b.value(QStringLiteral("peak_MB")).toDouble());
-        if (parts[0] == QLatin1String("BM_WindowRun"))
+        if (parts[0] == QLatin1String("BM_Workers"))
+            figures.processorsUsed[key].push_back(b.value(QStringLiteral("processors_used")).toDouble());
+        if (parts[0] == QLatin1String("BM_WindowRun")) {
             figures.platform = b.value(QStringLiteral("label")).toString();
+            figures.captionsPerSecond[key].push_back(b.value(QStringLiteral("captions_per_s")).toDouble());
+            figures.worstTimerMs[key].push_back(b.value(QStringLiteral("worst_timer_ms")).toDouble());
+        }
     }
     return figures;
 }
@@ -201,17 +212,31 @@ int printBenchReport(const char *runJson, const char *xvfbJson)
         std::printf(" %s (%.3f values per drawing)\n", qPrintable(k), m.valuesPerDrawing());
         printFigure(QStringLiteral("six values mapped, no test or count"), *run, QStringLiteral("BM_Values/") + k,
                     "drawing");
-        printFigure(QStringLiteral("one worker's loop"), *run, QStringLiteral("BM_WorkerLoop/") + k, "drawing");
+        printFigure(QStringLiteral("one worker's loop (fastest kernel)"), *run, QStringLiteral("BM_WorkerLoop/") + k,
+                    "drawing");
+        printFigure(QStringLiteral("one worker's loop (plain kernel, one lane at a time)"), *run,
+                    QStringLiteral("BM_WorkerLoopPlain/") + k, "drawing");
         printFigure(QStringLiteral("naive peer (mt19937 + float)"), *run, QStringLiteral("BM_NaivePeer/") + k,
                     "drawing");
         const int all = allWorkers(*run, m);
-        printFigure(QStringLiteral("workers alone, 1 thread"), *run, QStringLiteral("BM_Workers/%1/1").arg(k),
-                    "drawing");
-        printFigure(QStringLiteral("workers alone, %1 threads").arg(all), *run,
-                    QStringLiteral("BM_Workers/%1/%2").arg(k).arg(all), "drawing");
-        for (const Figures *f : {&*run, &*xvfb})
-            printFigure(QStringLiteral("full run through PBForm (%1)").arg(f->platform), *f,
-                        QStringLiteral("BM_WindowRun/") + k, "drawing");
+        for (int threads : {1, all}) {
+            const QString name = QStringLiteral("BM_Workers/%1/%2").arg(k).arg(threads);
+            printFigure(QStringLiteral("workers alone, %1 thread(s)").arg(threads), *run, name, "drawing");
+            const QVector<double> used = run->processorsUsed.value(name);
+            if (!used.isEmpty())
+                std::printf("    processors the run got: %.2f to %.2f\n", *std::min_element(used.begin(), used.end()),
+                            *std::max_element(used.begin(), used.end()));
+        }
+        for (const Figures *f : {&*run, &*xvfb}) {
+            const QString window = QStringLiteral("BM_WindowRun/") + k;
+            printFigure(QStringLiteral("full run through PBForm (%1)").arg(f->platform), *f, window, "drawing");
+            const QVector<double> captions = f->captionsPerSecond.value(window);
+            const QVector<double> gaps = f->worstTimerMs.value(window);
+            if (!captions.isEmpty() && !gaps.isEmpty())
+                std::printf("    window's thread: at most %.1f captions/s, a 10 ms timer at worst %.0f ms apart\n",
+                            *std::max_element(captions.begin(), captions.end()),
+                            *std::max_element(gaps.begin(), gaps.end()));
+        }
     }
 
     std::printf("\nTargets (best times)                                               measured   target\n");
@@ -245,8 +270,8 @@ int printBenchReport(const char *runJson, const char *xvfbJson)
 
     std::printf("\nImport of a 1,500,000-row CSV file (quorvane import, best time, highest peak)\n");
     met &= printImportFigure("refused at the 32,767 limit", *run, QStringLiteral("BM_ImportRefused"), 1.5e6, 3, 64);
-    met &= printImportFigure("every row read, all already stored", *run, QStringLiteral("BM_ImportRepeats"), 1.5e6, 3,
-                             64);
+    met &=
+        printImportFigure("every row read, all already stored", *run, QStringLiteral("BM_ImportRepeats"), 1.5e6, 3, 64);
     std::printf("\n%s\n", met ? "All targets met." : "Some targets were not met.");
     return met ? 0 : 1;
 }

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 
@@ -61,21 +63,33 @@ void BM_Values(benchmark::State &st)
 }
 BENCHMARK(BM_Values)->Apply([](auto *b) { matrices(b, MicroCount); }) -> UseRealTime() -> Unit(benchmark::kMillisecond);
 
-// One worker's loop on the calling thread.
-void BM_WorkerLoop(benchmark::State &st)
+// One worker's loop on the calling thread: the fastest kernel the processor has, and the
+// plain one (the same drawings, one lane at a time).
+void workerLoop(benchmark::State &st, SimKernel kernel)
 {
     auto tally = std::make_unique<SimTally>();
     RandomSource random(20050827);
+    SimStream stream = SimStream::split(random);
     const SimRanges ranges = rangesOf(st);
     const std::int64_t count = st.range(2);
     for (auto _ : st) {
-        drawDrawings(*tally, random, count, ranges);
+        drawDrawings(*tally, stream, count, ranges, kernel);
         benchmark::DoNotOptimize(tally->whites.data());
         benchmark::ClobberMemory();
     }
     st.SetItemsProcessed(st.iterations() * count);
 }
+void BM_WorkerLoop(benchmark::State &st)
+{
+    workerLoop(st, SimKernel::Fastest);
+}
+void BM_WorkerLoopPlain(benchmark::State &st)
+{
+    workerLoop(st, SimKernel::Plain);
+}
 BENCHMARK(BM_WorkerLoop)
+    ->Apply([](auto *b) { matrices(b, MicroCount); }) -> UseRealTime() -> Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkerLoopPlain)
     ->Apply([](auto *b) { matrices(b, MicroCount); }) -> UseRealTime() -> Unit(benchmark::kMillisecond);
 
 // A run of the workers, without the window: started, waited for up to its end, stopped
@@ -87,6 +101,15 @@ void BM_Workers(benchmark::State &st)
     SimWorkers workers(static_cast<int>(st.range(2)));
     RandomSource random(20050827);
     const std::int64_t count = st.range(3);
+    // The processor time the run got, in processors: on a shared machine the other
+    // programs' share shows here, beside the scaling.
+    const auto processSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = processSeconds();
     for (auto _ : st) {
         workers.start(random, 0, count, ranges);
         workers.waitUntilDone();
@@ -98,6 +121,8 @@ void BM_Workers(benchmark::State &st)
         for (int i = 0; i < workers.count(); ++i)
             benchmark::DoNotOptimize(workers.tallyOf(i).games);
     }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    st.counters["processors_used"] = (processSeconds() - cpuStart) / wall.count();
     st.SetItemsProcessed(st.iterations() * count);
 }
 void workerCounts(benchmark::internal::Benchmark *b)

@@ -11,10 +11,13 @@
 #include "store/DatabaseGuard.h"
 #include "store/DrawingCsv.h"
 #include "widgets/LoadedWindows.h"
+#include "widgets/ProgressLabel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -70,15 +73,34 @@ void BM_WindowRun(benchmark::State &st)
     }
     const qint64 count = st.range(2);
     w.form->simRunControl().setLimit(count);
+
+    // How often the caption changes, and how late a 10 ms timer of the window's thread
+    // fires at worst: what a user sees of the run and of the window's responsiveness.
+    qint64 captions = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(w.form->findChild<ProgressLabel *>(QStringLiteral("Games")), &ProgressLabel::textChanged,
+                         [&captions] { ++captions; });
+    QTimer probe;
+    QElapsedTimer sinceProbe;
+    qint64 worstGap = 0;
+    QObject::connect(&probe, &QTimer::timeout, [&] { worstGap = std::max(worstGap, sinceProbe.restart()); });
+    QElapsedTimer runTime;
     for (auto _ : st) {
+        runTime.start();
+        sinceProbe.start();
+        probe.start(10);
         // Re-Start: a new run from zero up to the limit, which presses Stop.
         w.form->state().SimStopRequested = true;
         w.form->pressCommand(Command::Command1);
+        probe.stop();
         if (w.form->state().SimGameCount != count || w.form->state().SimActive) {
             st.SkipWithError("the run did not end at its limit");
             break;
         }
     }
+    QObject::disconnect(counting);
+    st.counters["captions_per_s"] = static_cast<double>(captions) * 1000.0 / std::max<qint64>(1, runTime.elapsed());
+    st.counters["worst_timer_ms"] = static_cast<double>(worstGap);
     st.SetItemsProcessed(st.iterations() * count);
     st.SetLabel(QGuiApplication::platformName().toStdString());
 }

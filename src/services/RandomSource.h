@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace pbz {
@@ -91,6 +92,16 @@ public:
         stream.m_second = 0;
         jump();
         return stream;
+    }
+
+    // The raw state, for code that steps several generators at once with vector
+    // instructions; setState() puts back a state taken by state() and stepped as next()
+    // steps it.
+    std::array<std::uint64_t, 4> state() const { return {m_s[0], m_s[1], m_s[2], m_s[3]}; }
+    void setState(const std::array<std::uint64_t, 4> &state)
+    {
+        for (int i = 0; i < 4; ++i)
+            m_s[i] = state[static_cast<std::size_t>(i)];
     }
 
     friend bool operator==(const RandomSource &, const RandomSource &) = default;

@@ -40,7 +40,7 @@ void SimWorkers::start(RandomSource &random, qint64 done, qint64 limit, SimRange
     m_parked = 0;
     m_left = 0;
     for (auto &worker : m_workers)
-        worker->stream = random.split();
+        worker->stream = SimStream::split(random);
     m_running = true;
     for (auto &worker : m_workers)
         worker->thread = std::thread([this, w = worker.get()] { work(*w); });

@@ -69,7 +69,7 @@ public:
 private:
     struct alignas(64) Worker {
         SimTally tally;
-        RandomSource stream;
+        SimStream stream;
         std::thread thread;
     };
 

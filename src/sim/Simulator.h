@@ -75,24 +75,26 @@ inline bool hasByte(std::uint64_t balls, int j, std::uint32_t w)
     return (zeroBytes & ((std::uint64_t{1} << (8 * j)) - 1)) != 0;
 }
 
-// drawAndCount for white ranges up to 64 (Folded false: a ball's bit in the mask is its
-// own) or up to 128 (Folded true: balls 64 apart share a bit, and a set bit is checked
-// against the balls themselves, kept a byte each in one word).
+// Counts one drawing whose balls start as the white values w0 to w4 and the Powerball p
+// (already mapped to their ranges): a white ball equal to an earlier one of the drawing
+// is drawn again, as often as needed, from the next values of `redraws`. For white ranges
+// up to 64 (Folded false) a ball's bit in the mask is its own; up to 128 (Folded true)
+// balls 64 apart share a bit, and a set bit is checked against the balls themselves,
+// kept a byte each in one word.
 template <bool Folded, class Count>
-inline SimDrawing drawAndCount(Count *whiteCounts, Count *powerCounts, SimRanges ranges, RandomSource &random)
+inline SimDrawing countDrawing(Count *whiteCounts, Count *powerCounts, std::uint32_t whiteMax, std::uint32_t w0,
+                               std::uint32_t w1, std::uint32_t w2, std::uint32_t w3, std::uint32_t w4, std::uint32_t p,
+                               RandomSource &redraws)
 {
-    const std::uint64_t x1 = random.next();
-    const std::uint64_t x2 = random.next();
-    const std::uint64_t x3 = random.next();
-
     SimDrawing drawing;
     std::uint64_t drawn = 0;
     std::uint64_t balls = 0;
+    // Written out ball by ball: the calls unroll, and everything stays in registers.
     const auto white = [&](int j, std::uint32_t w) {
         std::uint64_t bit = BallBit[w];
         if (drawn & bit) [[unlikely]] {
             while (!Folded || hasByte(balls, j, w)) {
-                w = random.below(ranges.whiteMax);
+                w = redraws.below(whiteMax);
                 bit = BallBit[w];
                 if (!(drawn & bit))
                     break;
@@ -102,18 +104,27 @@ inline SimDrawing drawAndCount(Count *whiteCounts, Count *powerCounts, SimRanges
         if constexpr (Folded)
             balls |= std::uint64_t{w} << (8 * j);
         ++whiteCounts[w];
-        drawing.whites[j] = static_cast<qint16>(w + 1);
+        drawing.whites[static_cast<std::size_t>(j)] = static_cast<qint16>(w + 1);
     };
-    white(0, firstValue(x1, ranges.whiteMax));
-    white(1, secondValue(x1, ranges.whiteMax));
-    white(2, firstValue(x2, ranges.whiteMax));
-    white(3, secondValue(x2, ranges.whiteMax));
-    white(4, firstValue(x3, ranges.whiteMax));
-
-    const std::uint32_t p = secondValue(x3, ranges.powerMax);
+    white(0, w0);
+    white(1, w1);
+    white(2, w2);
+    white(3, w3);
+    white(4, w4);
     ++powerCounts[p];
     drawing.power = static_cast<qint16>(p + 1);
     return drawing;
+}
+
+// A drawing from three outputs: the white balls start as the first five of their six
+// values, the Powerball is the sixth.
+template <bool Folded, class Count>
+inline SimDrawing drawFromOutputs(Count *whiteCounts, Count *powerCounts, SimRanges ranges, std::uint64_t x1,
+                                  std::uint64_t x2, std::uint64_t x3, RandomSource &redraws)
+{
+    const std::uint32_t n = ranges.whiteMax;
+    return countDrawing<Folded>(whiteCounts, powerCounts, n, firstValue(x1, n), secondValue(x1, n), firstValue(x2, n),
+                                secondValue(x2, n), firstValue(x3, n), secondValue(x3, ranges.powerMax), redraws);
 }
 } // namespace detail
 
@@ -129,9 +140,38 @@ inline SimDrawing drawAndCount(Count *whiteCounts, Count *powerCounts, SimRanges
 template <class Count>
 inline SimDrawing drawAndCount(Count *whiteCounts, Count *powerCounts, SimRanges ranges, RandomSource &random)
 {
-    return ranges.whiteMax <= 64 ? detail::drawAndCount<false>(whiteCounts, powerCounts, ranges, random)
-                                 : detail::drawAndCount<true>(whiteCounts, powerCounts, ranges, random);
+    const std::uint64_t x1 = random.next();
+    const std::uint64_t x2 = random.next();
+    const std::uint64_t x3 = random.next();
+    return ranges.whiteMax <= 64 ? detail::drawFromOutputs<false>(whiteCounts, powerCounts, ranges, x1, x2, x3, random)
+                                 : detail::drawFromOutputs<true>(whiteCounts, powerCounts, ranges, x1, x2, x3, random);
 }
+
+// The random values of one worker: four lanes, streams of the generator, for the
+// drawings' outputs (the worker's n-th drawing takes three outputs of lane n mod 4, so
+// that four drawings are made at once with vector instructions where the processor has
+// them), and a fifth stream for the values of the redraws.
+struct SimStream {
+    static constexpr int Lanes = 4;
+    std::array<RandomSource, Lanes> lanes;
+    RandomSource redraws;
+    int nextLane = 0;
+
+    // The five streams, split from `random` in order: lanes 0 to 3, then redraws.
+    static SimStream split(RandomSource &random)
+    {
+        SimStream stream;
+        for (RandomSource &lane : stream.lanes)
+            lane = random.split();
+        stream.redraws = random.split();
+        return stream;
+    }
+    friend bool operator==(const SimStream &, const SimStream &) = default;
+};
+
+// Which code makes a worker's drawings: the fastest the processor has, or the plain one
+// (the same drawings; for tests).
+enum class SimKernel { Fastest, Plain };
 
 // One drawing of the run's game (simGame) into the state's counters, and 1 more
 // SimGameCount.
@@ -158,9 +198,12 @@ constexpr qint64 nextSimulationStop(qint64 count, qint64 limit)
     return stop > count ? stop : count + 1;
 }
 
-// Makes `count` drawings of `ranges` into `tally`, the values from `random` in order.
-// The hot loop of a worker: no lock, window, text or allocation.
-void drawDrawings(SimTally &tally, RandomSource &random, qint64 count, SimRanges ranges);
+// Makes `count` drawings of `ranges` into `tally`, each as drawAndCount does but with the
+// outputs of the stream's next lane and the redraws from its redraw stream. The hot loop
+// of a worker: no lock, window, text or allocation. The drawings do not depend on how a
+// worker's drawings are cut into calls, nor on the kernel.
+void drawDrawings(SimTally &tally, SimStream &stream, qint64 count, SimRanges ranges,
+                  SimKernel kernel = SimKernel::Fastest);
 
 // Adds a tally's counts of the numbers of `ranges` to the state's and its drawings to
 // SimGameCount.

@@ -62,10 +62,10 @@ TEST(SimWorkers, ASeededRunIsTheSumOfTheWorkersOwnStreams)
             ASSERT_TRUE(workers.finished());
             ASSERT_EQ(workers.completed(), 200'500);
 
-            // Worker i drew from the i-th stream split from the generator, in its order.
+            // Worker i drew from the i-th set of streams split from the generator.
             SimTally expected;
             for (int i = 0; i < count; ++i) {
-                RandomSource stream = reference.split();
+                SimStream stream = SimStream::split(reference);
                 drawDrawings(expected, stream, workers.tallyOf(i).games, ranges);
             }
             const SimTally sum = sumOfWorkers(workers);

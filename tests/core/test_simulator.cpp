@@ -12,15 +12,15 @@ using namespace pbz;
 
 namespace {
 
-// The drawing written out plainly: three outputs of the generator give six 24-bit
-// values r; white ball j starts as floor(r * whiteMax) + 1 for the j-th of them, is
-// compared with the earlier balls and drawn again on a match (RandomInRange, the
-// generator's next values), and the Powerball is floor(r * powerMax) + 1 for the sixth.
-SimDrawing referenceDrawing(RandomSource &random, int whiteMax = 53, int powerMax = 42)
+// The drawing written out plainly: three outputs of a generator give six 24-bit values
+// r; white ball j starts as floor(r * whiteMax) + 1 for the j-th of them, is compared
+// with the earlier balls and drawn again on a match (RandomInRange on the redraws'
+// generator), and the Powerball is floor(r * powerMax) + 1 for the sixth.
+SimDrawing referenceDrawing(RandomSource &outputs, RandomSource &redraws, int whiteMax, int powerMax)
 {
     double r[6];
     for (int k = 0; k < 3; ++k) {
-        const std::uint64_t output = random.next();
+        const std::uint64_t output = outputs.next();
         r[2 * k] = double(output >> 40) / 16777216.0;
         r[2 * k + 1] = double((output >> 16) & 0xFFFFFF) / 16777216.0;
     }
@@ -33,11 +33,16 @@ SimDrawing referenceDrawing(RandomSource &random, int whiteMax = 53, int powerMa
                 repeated = repeated || d.whites[i] == d.whites[j];
             if (!repeated)
                 break;
-            d.whites[j] = RandomInRange(random, 1, whiteMax);
+            d.whites[j] = RandomInRange(redraws, 1, whiteMax);
         }
     }
     d.power = static_cast<qint16>(std::floor(r[5] * powerMax) + 1);
     return d;
+}
+
+SimDrawing referenceDrawing(RandomSource &random, int whiteMax = 53, int powerMax = 42)
+{
+    return referenceDrawing(random, random, whiteMax, powerMax);
 }
 
 template <class Table> qint64 sumOf(const Table &t)
@@ -162,28 +167,41 @@ TEST(drawAndCount, DrawsLikeThePlainAlgorithmOnEveryMatrix)
     }
 }
 
-TEST(drawDrawings, BlocksGoOnFromTheCountsAndTheGenerator)
+TEST(drawDrawings, AWorkersNthDrawingComesFromLaneNMod4WhateverTheBlocks)
 {
-    // Blocks of a worker, one after another, against single drawings from the same seed:
-    // same counts, and the generator is where single drawings leave it (the second value
-    // of an output is carried from one block to the next).
+    // A worker's drawings cut into blocks of every size, by either kernel, against plain
+    // drawings: drawing n takes its outputs from lane n mod 4, its redraws from the
+    // redraw stream.
     for (const SimRanges ranges : {SimRanges{53, 42}, SimRanges{69, 26}}) {
-        RandomSource random(7);
-        RandomSource reference(7);
-        SimTally tally;
-        SimTally expected;
-        qint64 total = 0;
-        for (qint64 block : {1, 999, 1'000, 1, 500, 7'000}) {
-            drawDrawings(tally, random, block, ranges);
-            for (qint64 n = 0; n < block; ++n)
-                drawAndCount(expected.whites.data() + 1, expected.powers.data() + 1, ranges, reference);
-            total += block;
-            ASSERT_EQ(tally.games, total);
-            EXPECT_EQ(sumOf(tally.whites), 5 * total);
-            EXPECT_EQ(sumOf(tally.powers), total);
-            EXPECT_EQ(tally.whites, expected.whites);
-            EXPECT_EQ(tally.powers, expected.powers);
-            EXPECT_EQ(random, reference);
+        for (const SimKernel kernel : {SimKernel::Fastest, SimKernel::Plain}) {
+            SCOPED_TRACE(std::to_string(ranges.whiteMax) + (kernel == SimKernel::Plain ? " plain" : " fastest"));
+            RandomSource random(7);
+            RandomSource copy(7);
+            SimStream stream = SimStream::split(random);
+            SimStream reference = SimStream::split(copy);
+            EXPECT_EQ(random, copy);
+            SimTally tally;
+            SimTally expected;
+            qint64 total = 0;
+            for (qint64 block : {1, 2, 999, 1'000, 1, 500, 7'003, 4, 3}) {
+                drawDrawings(tally, stream, block, ranges, kernel);
+                for (qint64 n = total; n < total + block; ++n) {
+                    const SimDrawing d =
+                        referenceDrawing(reference.lanes[static_cast<std::size_t>(n % 4)], reference.redraws,
+                                         int(ranges.whiteMax), int(ranges.powerMax));
+                    for (qint16 w : d.whites)
+                        ++expected.whites[static_cast<std::size_t>(w)];
+                    ++expected.powers[static_cast<std::size_t>(d.power)];
+                }
+                total += block;
+                reference.nextLane = static_cast<int>(total % 4);
+                ASSERT_EQ(tally.games, total);
+                EXPECT_EQ(sumOf(tally.whites), 5 * total);
+                EXPECT_EQ(sumOf(tally.powers), total);
+                EXPECT_EQ(tally.whites, expected.whites);
+                EXPECT_EQ(tally.powers, expected.powers);
+                EXPECT_EQ(stream, reference);
+            }
         }
     }
 }
