@@ -43,6 +43,9 @@ qint64 SimRunControl::drawingsSoFar() const
 
 void SimRunControl::Command1_Click()
 {
+    // Start stays disabled during a run; were it pressed from code, the run goes on as it is.
+    if (m_workers->running())
+        return;
     AnalysisState &state = m_window.state();
     state.SimActive = true;
     m_window.applyCommandEvent(CommandEvent::RunStarted);
