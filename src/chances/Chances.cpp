@@ -281,7 +281,7 @@ std::optional<SimulatedChances> simulateFairHistories(const ChancesHistory &hist
             const auto powerMax = static_cast<std::uint32_t>(s.era->game.powerMax);
             for (int i = 0; i < s.drawings; ++i, ++d) {
                 const SimDrawing drawing =
-                    drawAndCount(whiteCounts.data() + 1, powerCounts.data() + 1, whiteMax, powerMax, random);
+                    drawAndCount(whiteCounts.data() + 1, powerCounts.data() + 1, SimRanges{whiteMax, powerMax}, random);
                 for (const qint16 w : drawing.whites)
                     whiteLast[w] = d;
                 powerLast[drawing.power] = d;

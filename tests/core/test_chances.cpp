@@ -26,8 +26,7 @@ QVector<Drawing> fairDrawings(const QDate &first, int count, RandomSource &rando
     for (QDate date = first; drawings.size() < count; date = date.addDays(1)) {
         if (!era->isDrawingDay(date))
             continue;
-        const SimDrawing d =
-            drawAndCount(whites.data() + 1, powers.data() + 1, era->game.whiteMax, era->game.powerMax, random);
+        const SimDrawing d = drawAndCount(whites.data() + 1, powers.data() + 1, SimRanges::of(era->game), random);
         drawings.push_back(
             makeDrawing(date, {d.whites[0], d.whites[1], d.whites[2], d.whites[3], d.whites[4]}, d.power));
     }
