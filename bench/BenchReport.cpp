@@ -210,7 +210,7 @@ int printBenchReport(const char *runJson, const char *xvfbJson)
     for (const Matrix &m : matrices) {
         const QString k = m.key();
         std::printf(" %s (%.3f values per drawing)\n", qPrintable(k), m.valuesPerDrawing());
-        printFigure(QStringLiteral("six values mapped, no test or count"), *run, QStringLiteral("BM_Values/") + k,
+        printFigure(QStringLiteral("six values one by one (below()), no test or count"), *run, QStringLiteral("BM_Values/") + k,
                     "drawing");
         printFigure(QStringLiteral("one worker's loop (fastest kernel)"), *run, QStringLiteral("BM_WorkerLoop/") + k,
                     "drawing");

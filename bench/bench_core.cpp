@@ -43,8 +43,9 @@ void BM_Generator(benchmark::State &st)
 }
 BENCHMARK(BM_Generator)->Arg(MicroCount * 3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The values of a drawing without its duplicate test or its counting: five white values
-// and a Powerball value, mapped to their ranges (where the loop's time goes).
+// The values of a drawing without its duplicate test or its counting, taken one by one
+// through RandomSource::below() as the single-drawing code takes them: five white values
+// and a Powerball value, mapped to their ranges.
 void BM_Values(benchmark::State &st)
 {
     RandomSource random(20050827);

@@ -183,7 +183,7 @@ TEST(drawDrawings, AWorkersNthDrawingComesFromLaneNMod4WhateverTheBlocks)
             SimTally tally;
             SimTally expected;
             qint64 total = 0;
-            for (qint64 block : {1, 2, 999, 1'000, 1, 500, 7'003, 4, 3}) {
+            for (qint64 block : {1, 2, 999, 1'000, 1, 500, 7'003, 4, 70'001, 3}) {
                 drawDrawings(tally, stream, block, ranges, kernel);
                 for (qint64 n = total; n < total + block; ++n) {
                     const SimDrawing d =
