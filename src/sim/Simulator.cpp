@@ -48,9 +48,9 @@ bool hasAvx2()
 }
 
 // Counts of drawings without a repeated white value, kept by pairs so that a drawing
-// costs three increments rather than six: the white pairs (ball 1, ball 2) and (ball 3, ball 4) in one table, (ball 5, Powerball) in
-// another. 16-bit cells keep both tables in the first-level cache; a cell grows by at
-// most 2 per drawing, so they are added to the counts every PairChunk drawings.
+// costs three increments rather than six: the white pairs (ball 1, ball 2) and (ball 3, ball 4) in one table, (ball 5,
+// Powerball) in another. 16-bit cells keep both tables in the first-level cache; a cell grows by at most 2 per drawing,
+// so they are added to the counts every PairChunk drawings.
 struct PairCounts {
     static constexpr qint64 PairChunk = 32'000;
     static_assert(2 * PairChunk <= 0xFFFF);
