@@ -184,7 +184,9 @@ void PBForm::buildControls()
         b->raise();
 
     Games = named(new ProgressLabel(client), "Games");
-    Games->setGeometry(tw.rect(4020, 5700, 3075, 255));
+    // Reaches to the window's right edge: a run near its limit with a pick underneath
+    // ("Simulations: 2,100,000,000 (Paused)") is wider than the designed 3075.
+    Games->setGeometry(tw.rect(4020, 5700, ClientWidth - 4020 - 120, 255));
     Games->setFont(designFont("Arial", 9.75, true));
     Games->setText(QStringLiteral("History Games:"));
 }

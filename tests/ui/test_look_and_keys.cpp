@@ -5,6 +5,7 @@
 #include "tickets/ui/CheckTicketWindow.h"
 #include "tickets/ui/MyPicksWindow.h"
 #include "widgets/FittedLabel.h"
+#include "widgets/ProgressLabel.h"
 #include "widgets/ReadableColour.h"
 
 #include <QApplication>
@@ -132,6 +133,8 @@ QStringList cutTexts(const QWidget *window)
             check(w, label->font(), label->text(), label->contentsRect().width());
         else if (auto *button = qobject_cast<const QPushButton *>(w))
             check(w, button->font(), button->text(), button->width() - 4);
+        else if (auto *progress = qobject_cast<const ProgressLabel *>(w))
+            check(w, progress->font(), progress->text(), progress->width());
         else if (auto *frame = qobject_cast<const QGroupBox *>(w))
             check(w, frame->font(), frame->title(), frame->width());
     }
@@ -205,6 +208,8 @@ TEST_F(LookTest, NoTextIsCut)
     const auto windows = windowsWithBalls();
     for (int k = 0; k < 6; ++k)
         ballLabel(*form, k)->setText(QStringLiteral("88"));
+    // The longest progress caption: a run near its limit with a pick underneath.
+    form->setProgressText(QStringLiteral("Simulations: 2,100,000,000 (Paused)"));
     for (QWidget *window : windows)
         EXPECT_EQ(cutTexts(window), QStringList()) << window->objectName().toStdString();
 }
