@@ -49,6 +49,29 @@ void addStep(QLineSeries *series, int number, double value)
     series->append(number + 0.5, value);
 }
 
+// A value axis of whole counts from 0 to a little above `top`.
+QValueAxis *countAxis(double top, const QString &title)
+{
+    auto *axis = new QValueAxis;
+    axis->setRange(0, top * 1.05);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->applyNiceNumbers();
+    axis->setTitleText(title);
+    return axis;
+}
+
+// Puts the axes on the chart, attaches every series to both, and wraps it in a view.
+QChartView *withAxes(QChart *chart, QValueAxis *x, QValueAxis *y, QWidget *parent)
+{
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries *s : chart->series()) {
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+    return chartView(chart, parent);
+}
+
 } // namespace
 
 QWidget *makeCountsChart(const BallChances &balls, const QString &title, QWidget *parent)
@@ -89,18 +112,7 @@ QWidget *makeCountsChart(const BallChances &balls, const QString &title, QWidget
     x->setTickAnchor(0);
     x->setTickInterval(balls.range > 40 ? 10 : 5);
     x->setTitleText(QStringLiteral("Number"));
-    auto *y = new QValueAxis;
-    y->setRange(0, top * 1.05);
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->applyNiceNumbers();
-    y->setTitleText(QStringLiteral("Draws"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries *s : chart->series()) {
-        s->attachAxis(x);
-        s->attachAxis(y);
-    }
-    return chartView(chart, parent);
+    return withAxes(chart, x, countAxis(top, QStringLiteral("Draws")), parent);
 }
 
 QWidget *makeGapsChart(const BallChances &balls, const QString &title, QWidget *parent)
@@ -137,18 +149,7 @@ QWidget *makeGapsChart(const BallChances &balls, const QString &title, QWidget *
     x->setTickAnchor(0);
     x->setTickInterval(5 * width);
     x->setTitleText(QStringLiteral("Drawings missed"));
-    auto *y = new QValueAxis;
-    y->setRange(0, top * 1.05);
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->applyNiceNumbers();
-    y->setTitleText(QStringLiteral("Gaps"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries *s : chart->series()) {
-        s->attachAxis(x);
-        s->attachAxis(y);
-    }
-    return chartView(chart, parent);
+    return withAxes(chart, x, countAxis(top, QStringLiteral("Gaps")), parent);
 }
 
 QWidget *makeFairnessChart(const QVector<double> &fairChiSquares, double chiSquare, const QString &title,
@@ -188,18 +189,7 @@ QWidget *makeFairnessChart(const QVector<double> &fairChiSquares, double chiSqua
     x->setLabelFormat(QStringLiteral("%d"));
     x->applyNiceNumbers();
     x->setTitleText(QStringLiteral("Chi-square"));
-    auto *y = new QValueAxis;
-    y->setRange(0, top * 1.05);
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->applyNiceNumbers();
-    y->setTitleText(QStringLiteral("Histories"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries *s : chart->series()) {
-        s->attachAxis(x);
-        s->attachAxis(y);
-    }
-    return chartView(chart, parent);
+    return withAxes(chart, x, countAxis(top, QStringLiteral("Histories")), parent);
 }
 
 QWidget *makePrizeChart(const PrizeTable &prizes, const Game &game, QWidget *parent)
