@@ -527,8 +527,14 @@ void PBForm::mnuByDate_Click()
 void PBForm::mnuAChances_Click()
 {
     if (m_Chances) {
-        bringToFront(m_Chances);
-        return;
+        if (!m_Chances->historyChanged()) {
+            bringToFront(m_Chances);
+            return;
+        }
+        // A drawing was entered or imported since it opened: it is opened again on the
+        // history as it now stands.
+        m_Chances->close();
+        m_Chances = nullptr;
     }
     if (!ensureDatabase(m_store, *m_services.messages, this))
         return;

@@ -241,6 +241,22 @@ TEST_F(MainWindowFixture, TheAnalysisMenuOpensOneChancesWindow)
     EXPECT_TRUE(windows.inLoadOrder().contains(chances));
     action(*form, "mnuAChances")->trigger();
     EXPECT_EQ(form->chancesWindow(), chances);
+    const QString before = chances->report().historyLine;
+
+    // A drawing entered since: the menu shows the history as it now stands.
+    QString error;
+    ASSERT_TRUE(db.store.AppendDrawing({QDate(2005, 8, 31), {1, 2, 3, 4, 5}, 6}, &error)) << error.toStdString();
+    action(*form, "mnuAChances")->trigger();
+    QPointer<ChancesWindow> reopened = form->chancesWindow();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NE(reopened, chances);
+    EXPECT_NE(reopened->report().historyLine, before);
+    EXPECT_TRUE(reopened->report().historyLine.contains("to 8/31/2005"))
+        << reopened->report().historyLine.toStdString();
+    EXPECT_EQ(windows.inLoadOrder().count(reopened.data()), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(windows.inLoadOrder().contains(chances));
+    chances = reopened;
     // Closing the main window closes it, its simulation stopped.
     form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

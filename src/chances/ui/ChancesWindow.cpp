@@ -259,6 +259,7 @@ bool ChancesWindow::load(QString *error)
     int unreadable = 0;
     if (!m_store.readAll(&drawings, error, &unreadable))
         return false;
+    m_rowsRead = drawings.size() + unreadable;
     auto history = std::make_shared<ChancesHistory>(analyseHistory(drawings));
     history->skipped += unreadable;
     m_history = history;
@@ -289,6 +290,15 @@ bool ChancesWindow::load(QString *error)
     else
         SimulateAgain->setEnabled(false);
     return true;
+}
+
+bool ChancesWindow::historyChanged() const
+{
+    // Drawings are only ever added, so the number of rows tells.
+    QVector<Drawing> drawings;
+    int unreadable = 0;
+    QString error;
+    return m_store.readAll(&drawings, &error, &unreadable) && drawings.size() + unreadable != m_rowsRead;
 }
 
 void ChancesWindow::refresh()

@@ -43,6 +43,10 @@ public:
     // nothing) when the database cannot be read; *error then says why.
     bool load(QString *error);
 
+    // Whether the database now holds other drawings than the window was loaded with (a
+    // drawing entered or imported since). False when it cannot be read.
+    bool historyChanged() const;
+
     bool isSimulating() const { return m_thread != nullptr; }
     const ChancesReport &report() const { return m_report; }
 
@@ -76,6 +80,7 @@ private:
     RandomSource m_random;
     int m_histories;
     std::shared_ptr<const ChancesHistory> m_history;
+    qsizetype m_rowsRead = 0; // the rows of the database when the window was loaded
     std::optional<SimulatedChances> m_simulated;
     bool m_cancelled = false;
     PrizeTable m_prizes;
