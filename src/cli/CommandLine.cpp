@@ -28,6 +28,39 @@ namespace {
 
 constexpr const char *ProgramName = "quorvane";
 
+// The arguments without the options every Qt program takes (-style Fusion, -reverse,
+// --platform=xcb, ...): the application object reads those from the same command line.
+QStringList withoutToolkitOptions(const QStringList &arguments)
+{
+    static const QStringList withValue{"platform",        "platformpluginpath", "platformtheme", "plugin",
+                                       "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+                                       "display",         "geometry",           "title",         "name",
+                                       "style",           "stylesheet"};
+    static const QStringList flags{"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    QStringList kept = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1String("--")) {
+            kept << arguments.mid(i);
+            break;
+        }
+        if (!argument.startsWith(u'-')) {
+            kept << argument;
+            continue;
+        }
+        const QString word = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = word.indexOf(u'=');
+        const QString name = equals < 0 ? word : word.left(equals);
+        if (withValue.contains(name)) {
+            if (equals < 0)
+                ++i; // the value follows
+        } else if (!flags.contains(name) || equals >= 0) {
+            kept << argument;
+        }
+    }
+    return kept;
+}
+
 QString isoOrEmpty(const QDate &date)
 {
     return date > zeroDate() ? date.toString(Qt::ISODate) : QString();
@@ -163,7 +196,7 @@ CommandLine::CommandLine(const QStringList &arguments)
                                    QStringLiteral("The command's files (check: its six numbers)."),
                                    QStringLiteral("[FILE...]"));
 
-    if (!m_parser.parse(arguments)) {
+    if (!m_parser.parse(withoutToolkitOptions(arguments))) {
         m_error = m_parser.errorText();
         if (m_error.endsWith(u'.'))
             m_error.chop(1);

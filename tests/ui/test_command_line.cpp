@@ -1,3 +1,4 @@
+#include "cli/CommandLine.h"
 #include "fakes/TestDatabase.h"
 #include "stats/PBMain.h"
 #include "store/DatabaseGuard.h"
@@ -155,6 +156,26 @@ TEST(CommandLine, BadArgumentsExitWithStatus2AndOneLine)
         EXPECT_EQ(run.err.count('\n'), 1) << name << ": " << run.err.toStdString();
     }
     EXPECT_TRUE(runProgram({"frobnicate"}).err.contains("unknown command \"frobnicate\""));
+}
+
+TEST(CommandLine, TheOptionsEveryQtProgramTakesAreLeftToQt)
+{
+    const QStringList cases[] = {
+        {"-style", "Fusion"},
+        {"--style=Fusion"},
+        {"-reverse"},
+        {"-platform", "offscreen", "-stylesheet", "a.qss"},
+    };
+    for (const QStringList &options : cases) {
+        const std::string name = options.join(' ').toStdString();
+        EXPECT_TRUE(CommandLine(QStringList{"quorvane"} + options).startsWindows()) << name;
+        const ProgramRun run = runProgram(options + QStringList{"--version"});
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err.toStdString();
+    }
+    // Not a toolkit option: still refused.
+    EXPECT_FALSE(CommandLine({"quorvane", "-stylez"}).startsWindows());
+    // After "--" an argument is a file, whatever it looks like.
+    EXPECT_EQ(runProgram({"import", "--", "-style"}).status, 1);
 }
 
 TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure)
