@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Services.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -13,6 +15,24 @@ inline void centreOnScreen(QWidget *window)
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (screen)
         window->move(screen->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+// A message box over `window` that leaves it the active window afterwards: some window
+// managers give the focus back to the main window rather than to a tool window when a
+// box closes, and the window's own focus moves need it active.
+inline void tellOver(QWidget *window, MessageBoxes &messages, const QString &text,
+                     MessageBoxes::Icon icon = MessageBoxes::Icon::None)
+{
+    messages.tell(window, text, icon);
+    window->activateWindow();
+}
+
+// The same for a Yes/No question; true for Yes.
+inline bool askOver(QWidget *window, MessageBoxes &messages, const QString &text)
+{
+    const bool yes = messages.ask(window, text);
+    window->activateWindow();
+    return yes;
 }
 
 } // namespace pbz

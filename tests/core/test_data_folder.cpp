@@ -1,3 +1,4 @@
+#include "fakes/TestDatabase.h"
 #include "store/DataFolder.h"
 
 #include <QDir>
@@ -7,17 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace pbz;
-
-namespace {
-
-void touch(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-}
-
-} // namespace
+using namespace pbz::testing;
 
 // The four rules, each with every later rule's condition also true, so the first one wins.
 TEST(DataFolder, TheFirstRuleThatHoldsNamesTheDatabase)
@@ -26,7 +17,7 @@ TEST(DataFolder, TheFirstRuleThatHoldsNamesTheDatabase)
     const QString work = root.filePath("work");
     const QString user = root.filePath("home/.local/share/quorvane");
     const QString data = root.filePath("data");
-    touch(work + "/Powerball.db");
+    ASSERT_TRUE(touchFile(work + "/Powerball.db"));
     using Source = DatabaseLocation::Source;
 
     const DatabaseLocation option = locateDatabase("mine.db", data, work, user);
@@ -65,6 +56,6 @@ TEST(DataFolder, OnlyTheUserDataFolderIsCreated)
     EXPECT_TRUE(makeDataFolder(locateDatabase("", "", root.path(), user))); // again: nothing to do
 
     // A file where the folder should be: reported, nothing else touched.
-    touch(root.filePath("blocked"));
+    ASSERT_TRUE(touchFile(root.filePath("blocked")));
     EXPECT_FALSE(makeDataFolder(locateDatabase("", "", root.path(), root.filePath("blocked/quorvane"))));
 }

@@ -1,3 +1,4 @@
+#include "fakes/TestDatabase.h"
 #include "services/ProgramFiles.h"
 
 #include <QDir>
@@ -7,17 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace pbz;
-
-namespace {
-
-void touch(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-}
-
-} // namespace
+using namespace pbz::testing;
 
 // The shipped files: beside the program (the build folder), else in share/quorvane of the
 // tree the program is installed in, wherever that tree lies.
@@ -31,9 +22,9 @@ TEST(ProgramFiles, FoundBesideTheProgramThenInTheInstalledTree)
 
     EXPECT_EQ(findProgramFile("pbhelp.htm", bin), QString());
     EXPECT_EQ(programFilePath("pbhelp.htm", bin), share + "/pbhelp.htm"); // named where it belongs
-    touch(share + "/pbhelp.htm");
+    ASSERT_TRUE(touchFile(share + "/pbhelp.htm"));
     EXPECT_EQ(findProgramFile("pbhelp.htm", bin), share + "/pbhelp.htm");
-    touch(bin + "/pbhelp.htm");
+    ASSERT_TRUE(touchFile(bin + "/pbhelp.htm"));
     EXPECT_EQ(findProgramFile("pbhelp.htm", bin), bin + "/pbhelp.htm");
     EXPECT_EQ(programFilePath("pbhelp.htm", bin), bin + "/pbhelp.htm");
 

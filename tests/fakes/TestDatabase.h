@@ -33,6 +33,9 @@ struct TestDatabase {
     QString path(const QString &name) const { return dir.filePath(name); }
 };
 
+// Makes an empty file at `path`, and the folders above it. False when it cannot.
+bool touchFile(const QString &path);
+
 // Runs raw SQL on a database file (to plant rows the program itself would never write).
 void execSql(const QString &dbPath, const QString &sql);
 

@@ -49,17 +49,12 @@ void DrawingDateDialog::MonthView1_DateClick(const QDate &date)
 
 void DrawingDateDialog::tell(const QString &text, MessageBoxes::Icon icon)
 {
-    m_services.messages->tell(this, text, icon);
-    // Some window managers give the focus back to the main window rather than to a
-    // tool window when a message box closes; the dialog's focus moves need it active.
-    activateWindow();
+    tellOver(this, *m_services.messages, text, icon);
 }
 
 bool DrawingDateDialog::ask(const QString &text)
 {
-    const bool yes = m_services.messages->ask(this, text);
-    activateWindow();
-    return yes;
+    return askOver(this, *m_services.messages, text);
 }
 
 } // namespace pbz

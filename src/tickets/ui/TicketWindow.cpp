@@ -1,5 +1,7 @@
 #include "tickets/ui/TicketWindow.h"
 
+#include "widgets/WindowPlacement.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -94,15 +96,12 @@ QPushButton *TicketWindow::makeButton(const char *name, const QString &caption)
 
 void TicketWindow::tell(const QString &text, MessageBoxes::Icon icon)
 {
-    m_services.messages->tell(this, text, icon);
-    activateWindow();
+    tellOver(this, *m_services.messages, text, icon);
 }
 
 bool TicketWindow::ask(const QString &text)
 {
-    const bool yes = m_services.messages->ask(this, text);
-    activateWindow();
-    return yes;
+    return askOver(this, *m_services.messages, text);
 }
 
 } // namespace pbz
