@@ -8,7 +8,6 @@
 #include "tickets/TicketHistory.h"
 
 #include <QFile>
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 using namespace pbz;
@@ -55,16 +54,6 @@ QVector<KeptPick> listed(const PickStore &store)
     QString error;
     EXPECT_TRUE(store.list(&picks, &error)) << error.toStdString();
     return picks;
-}
-
-QStringList tables(const QString &path)
-{
-    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
-    SQLite::Statement q(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
-    QStringList names;
-    while (q.executeStep())
-        names << QString::fromStdString(q.getColumn(0).getString());
-    return names;
 }
 
 } // namespace
@@ -247,18 +236,18 @@ TEST(PickStore, ADatabaseWithoutTheTableOpensAndGetsIt)
     const QVector<Drawing> drawings{makeDrawing({2005, 8, 27}, {1, 2, 3, 4, 5}, 6),
                                     makeDrawing({2005, 8, 31}, {7, 8, 9, 10, 11}, 12)};
     TestDatabase db(drawings);
-    ASSERT_EQ(tables(db.store.path()), QStringList{"GameData"});
+    ASSERT_EQ(tableNames(db.store.path()), QStringList{"GameData"});
     const PickStore store(db.store.path());
     EXPECT_TRUE(listed(store).isEmpty()); // read without the table: no picks, nothing written
-    EXPECT_EQ(tables(db.store.path()), QStringList{"GameData"});
+    EXPECT_EQ(tableNames(db.store.path()), QStringList{"GameData"});
 
     // An append to an old database works and leaves it without the table.
     ASSERT_TRUE(db.store.AppendDrawing(makeDrawing({2005, 9, 3}, {1, 2, 3, 4, 6}, 6), nullptr));
-    EXPECT_EQ(tables(db.store.path()), QStringList{"GameData"});
+    EXPECT_EQ(tableNames(db.store.path()), QStringList{"GameData"});
 
     QString error;
     ASSERT_TRUE(store.prepare(&error)) << error.toStdString();
-    EXPECT_EQ(tables(db.store.path()), (QStringList{"GameData", "KeptPicks"}));
+    EXPECT_EQ(tableNames(db.store.path()), (QStringList{"GameData", "KeptPicks"}));
     QVector<Drawing> after;
     ASSERT_TRUE(db.store.readAll(&after, &error));
     EXPECT_EQ(after.size(), 3);

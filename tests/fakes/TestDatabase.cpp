@@ -12,6 +12,16 @@ void execSql(const QString &dbPath, const QString &sql)
     db.exec(sql.toStdString());
 }
 
+QStringList tableNames(const QString &dbPath)
+{
+    SQLite::Database db(QFile::encodeName(dbPath).toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    QStringList names;
+    while (q.executeStep())
+        names << QString::fromStdString(q.getColumn(0).getString());
+    return names;
+}
+
 bool touchFile(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

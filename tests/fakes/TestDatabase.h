@@ -4,6 +4,7 @@
 #include "store/DrawingStore.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
 
@@ -32,6 +33,9 @@ struct TestDatabase {
     }
     QString path(const QString &name) const { return dir.filePath(name); }
 };
+
+// The names of the tables of a database file, in alphabetical order.
+QStringList tableNames(const QString &dbPath);
 
 // Makes an empty file at `path`, and the folders above it. False when it cannot.
 bool touchFile(const QString &path);

@@ -14,7 +14,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <atomic>
 
 using namespace pbz;
@@ -59,22 +58,12 @@ struct TicketsFixture : EntryFixture {
     }
 };
 
-QStringList tables(const QString &path)
-{
-    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
-    SQLite::Statement q(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
-    QStringList names;
-    while (q.executeStep())
-        names << QString::fromStdString(q.getColumn(0).getString());
-    return names;
-}
-
 } // namespace
 
 TEST_F(TicketsFixture, EveryPickShownIsKeptAndSurvivesARestart)
 {
     // Load History gave the database, made before picks were kept, their table.
-    EXPECT_EQ(tables(db.store.path()), (QStringList{"GameData", "KeptPicks"}));
+    EXPECT_EQ(tableNames(db.store.path()), (QStringList{"GameData", "KeptPicks"}));
 
     fakes.clock.timeOfDay = QTime(20, 15, 30);
     button(*form, "QuickPick")->click();
