@@ -547,6 +547,24 @@ QMap<QString, FileStamp> pdfStamps(const QString &folder)
     return stamps;
 }
 
+// The main window on smallHistory(), loaded, printing through the system's printer.
+struct WindowWithRealPrinter {
+    FakeServices fakes;
+    SystemSummaryPrinter printer;
+    TestDatabase db{smallHistory()};
+    LoadedWindows windows;
+    std::unique_ptr<PBForm> form;
+
+    WindowWithRealPrinter()
+    {
+        Services services = fakes.services();
+        services.printer = &printer;
+        form = std::make_unique<PBForm>(services, db.store, windows);
+        form->Form_Load();
+        form->History_Click();
+    }
+};
+
 // Prints the summary of smallHistory() through the default printer and finds the PDF
 // that cups-pdf wrote for this job: a file that is new, or that replaced an earlier one
 // of the same name, since `before` (cups-pdf names its output after the job's title and
@@ -555,15 +573,9 @@ QMap<QString, FileStamp> pdfStamps(const QString &folder)
 QString printAndFindOwnPdf(const QString &outFolder, QString *text, QString *why)
 {
     const QMap<QString, FileStamp> before = pdfStamps(outFolder);
-    FakeServices fakes;
-    SystemSummaryPrinter printer;
-    TestDatabase db(smallHistory());
-    Services services = fakes.services();
-    services.printer = &printer;
-    LoadedWindows windows;
-    PBForm form(services, db.store, windows);
-    form.Form_Load();
-    form.History_Click();
+    WindowWithRealPrinter window;
+    PBForm &form = *window.form;
+    FakeServices &fakes = window.fakes;
     fakes.messages.shown.clear();
     fakes.messages.answers = {true};
     action(form, "mnuFPrint")->trigger();
@@ -631,15 +643,9 @@ TEST(SystemSummaryPrinter, PrintsBothSectionsThroughACupsQueue)
             continue;
 
         // A stopped queue: nothing is sent, the user is told and offered a PDF file.
-        FakeServices fakes;
-        SystemSummaryPrinter printer;
-        TestDatabase db(smallHistory());
-        Services services = fakes.services();
-        services.printer = &printer;
-        LoadedWindows windows;
-        PBForm form(services, db.store, windows);
-        form.Form_Load();
-        form.History_Click();
+        WindowWithRealPrinter window;
+        PBForm &form = *window.form;
+        FakeServices &fakes = window.fakes;
         ASSERT_TRUE(cups.command("cupsdisable", {OwnCupsServer::Queue})) << cups.log().toStdString();
         fakes.messages.shown.clear();
         fakes.messages.answers = {true, false};
