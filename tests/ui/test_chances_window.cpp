@@ -4,6 +4,7 @@
 #include "platform/SystemSummaryPrinter.h"
 #include "store/DatabaseGuard.h"
 
+#include <QChartView>
 #include <QFile>
 #include <QProcess>
 #include <QProgressBar>
@@ -83,6 +84,15 @@ TEST_F(ChancesFixture, EverySectionIsFilledAndTheSimulatedFiguresFollow)
     EXPECT_TRUE(cell("OverdueTable", 0, 6).endsWith('%'));
     EXPECT_EQ(label(*window, "SimStatus")->text(), "Compared with 300 simulated fair histories.");
     EXPECT_EQ(window->findChildren<QWidget *>(QStringLiteral("FairnessCharts")).size(), 1);
+
+    // What a screen reader names: each table by its section, each chart by its title.
+    for (const QTableWidget *t : window->findChildren<QTableWidget *>())
+        EXPECT_FALSE(t->accessibleName().isEmpty()) << t->objectName().toStdString();
+    const auto charts = window->findChildren<QChartView *>();
+    EXPECT_GE(charts.size(), 7);
+    for (const QChartView *v : charts)
+        EXPECT_EQ(v->accessibleName(), v->chart()->title());
+    EXPECT_EQ(control<QProgressBar>(*window, "SimProgress")->accessibleName(), "Fair histories simulated");
 }
 
 TEST_F(ChancesFixture, CancelLeavesTheSimulatedFiguresOutAndSimulateAgainBringsThem)

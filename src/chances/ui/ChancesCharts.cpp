@@ -36,6 +36,8 @@ QChartView *chartView(QChart *chart, QWidget *parent)
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
     auto *view = new QChartView(chart, parent);
+    // The chart's title is all a screen reader can tell of it; its figures are in the tables.
+    view->setAccessibleName(chart->title());
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(300, 300);
     return view;

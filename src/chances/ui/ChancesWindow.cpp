@@ -175,6 +175,7 @@ void ChancesWindow::buildControls()
     SimProgress = new QProgressBar(this);
     SimProgress->setObjectName(QStringLiteral("SimProgress"));
     SimProgress->setRange(0, m_histories);
+    SimProgress->setAccessibleName(QStringLiteral("Fair histories simulated"));
     SimStatus = new QLabel(this);
     SimStatus->setObjectName(QStringLiteral("SimStatus"));
     SimStatus->setWordWrap(true);
@@ -344,6 +345,8 @@ void ChancesWindow::showFairnessCharts()
 void ChancesWindow::fillTable(QTableWidget *table, const ChancesTable &data)
 {
     const QSignalBlocker blocker(table);
+    // A screen reader names the table by its section, as the printout titles it.
+    table->setAccessibleName(data.title);
     const bool sortable = table == m_tables[ExpectedSection] || table == m_tables[OverdueSection];
     table->setSortingEnabled(false);
     table->setColumnCount(static_cast<int>(data.columns.size()));
@@ -424,6 +427,7 @@ void ChancesWindow::startSimulation()
     });
     connect(m_thread, &QThread::finished, this, &ChancesWindow::simulationFinished);
     SimProgress->setRange(0, m_histories);
+    SimProgress->setAccessibleName(QStringLiteral("Fair histories simulated"));
     SimProgress->setValue(0);
     SimStatus->setText(QStringLiteral("Simulating %1 fair histories...").arg(QLocale().toString(m_histories)));
     CancelSimulation->setEnabled(true);
