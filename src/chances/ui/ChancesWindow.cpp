@@ -427,7 +427,6 @@ void ChancesWindow::startSimulation()
     });
     connect(m_thread, &QThread::finished, this, &ChancesWindow::simulationFinished);
     SimProgress->setRange(0, m_histories);
-    SimProgress->setAccessibleName(QStringLiteral("Fair histories simulated"));
     SimProgress->setValue(0);
     SimStatus->setText(QStringLiteral("Simulating %1 fair histories...").arg(QLocale().toString(m_histories)));
     CancelSimulation->setEnabled(true);
