@@ -86,6 +86,14 @@ QString lastDrawnText(const NumberChance &c, const QLocale &locale)
     return c.lastDrawn.isValid() ? shortDateText(c.lastDrawn, locale) : QStringLiteral("Never");
 }
 
+// The last-drawn date as a cell that sorts by date, "Never" first.
+Cell lastDrawnCell(const NumberChance &c, const QLocale &locale)
+{
+    Cell cell = Cell::textCell(lastDrawnText(c, locale));
+    cell.sortKey = c.lastDrawn.isValid() ? double(c.lastDrawn.toJulianDay()) : 0.0;
+    return cell;
+}
+
 // A simulated share, or the pending text. A share of none reads "<" 1 in N; one of all, when
 // the answer is not certain, ">" 1 - 1 in N.
 Cell simulatedShare(const SimulatedChances *sim, int count, bool certain, const QString &pending, const QLocale &locale)
@@ -213,8 +221,7 @@ ChancesTable overdueTable(const ChancesHistory &h, const SimulatedChances *sim, 
         for (const int n : order) {
             const NumberChance &c = balls.numbers[n - 1];
             t.rows.push_back(
-                {Cell::textCell(ballName(white)), Cell::count(n), Cell::count(c.waited),
-                 Cell::textCell(lastDrawnText(c, locale)),
+                {Cell::textCell(ballName(white)), Cell::count(n), Cell::count(c.waited), lastDrawnCell(c, locale),
                  simulatedShare(sim, simBalls ? simBalls->waitAtLeast[n - 1] : 0, c.waited == 0, pending, locale),
                  Cell::probability(c.waitChance),
                  simulatedShare(sim, simBalls ? simBalls->someAtLeast[n - 1] : 0, c.waited == 0, pending, locale)});

@@ -539,7 +539,7 @@ void PBForm::mnuAChances_Click()
     if (!ensureDatabase(m_store, *m_services.messages, this))
         return;
     // The fair histories draw from a generator seeded by the window's one generator.
-    const quint64 seed = (static_cast<quint64>(m_random.next()) << 32) ^ static_cast<quint64>(m_random.next());
+    const quint64 seed = m_random.next();
     auto *window = new ChancesWindow(m_services, m_store, seed, this);
     QString error;
     if (!window->load(&error)) {

@@ -83,7 +83,31 @@ TEST_F(ChancesFixture, EverySectionIsFilledAndTheSimulatedFiguresFollow)
     EXPECT_NE(cell("OverdueTable", 0, 4), "simulating");
     EXPECT_TRUE(cell("OverdueTable", 0, 6).endsWith('%'));
     EXPECT_EQ(label(*window, "SimStatus")->text(), "Compared with 300 simulated fair histories.");
-    EXPECT_EQ(window->findChildren<QWidget *>(QStringLiteral("FairnessCharts")).size(), 1);
+    // The simulation's two charts, white balls and Powerballs, under the fairness table.
+    EXPECT_EQ(control<QWidget>(*window, "FairnessCharts")->findChildren<QChartView *>().size(), 2);
+
+    // A header click sorts a column by what it means: the last-drawn dates by date, the
+    // chances by their value, also where the text reads "<0.33%" or ">99.67%".
+    QTableWidget *overdue = table("OverdueTable");
+    overdue->sortByColumn(3, Qt::AscendingOrder);
+    QDate previous(1, 1, 1);
+    for (int r = 0; r < overdue->rowCount(); ++r) {
+        const QString text = overdue->item(r, 3)->text();
+        const QDate date = text == "Never" ? QDate(1, 1, 1) : QDate::fromString(text, "M/d/yyyy");
+        ASSERT_TRUE(date.isValid()) << text.toStdString();
+        EXPECT_GE(date, previous) << "row " << r;
+        previous = date;
+    }
+    for (const int c : {4, 5, 6}) {
+        overdue->sortByColumn(c, Qt::AscendingOrder);
+        for (int r = 0; r < overdue->rowCount(); ++r) {
+            ASSERT_TRUE(overdue->item(r, c)->data(Qt::UserRole).isValid()) << overdue->item(r, c)->text().toStdString();
+            if (r > 0) {
+                EXPECT_GE(overdue->item(r, c)->data(Qt::UserRole).toDouble(),
+                          overdue->item(r - 1, c)->data(Qt::UserRole).toDouble());
+            }
+        }
+    }
 
     // What a screen reader names: each table by its section, each chart by its title.
     for (const QTableWidget *t : window->findChildren<QTableWidget *>())

@@ -3,6 +3,7 @@
 #include "chances/ui/ChancesCharts.h"
 #include "chances/ui/ChartGrid.h"
 #include "platform/SystemSummaryPrinter.h"
+#include "stats/DateText.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -128,10 +129,9 @@ void ChancesWindow::buildControls()
     }
     connect(m_tables[PrizeSection], &QTableWidget::itemChanged, this, &ChancesWindow::prizeEdited);
 
-    // A tab each: its table and, under it, what the figures mean. A short table keeps the
-    // height of its rows and the notes follow it.
-    // A short table keeps the height of its rows, with a chart (`below`) or nothing under
-    // its notes; a long one takes the room. `hint` stands between the table and the notes.
+    // A tab each: its table and, under it, what the figures mean. A short table keeps the height of its rows, with a
+    // chart (`below`) or nothing under its notes; a long one takes the room. `hint` stands between the table and the
+    // notes.
     const auto tablePage = [&](int s, bool shortTable, QWidget *below = nullptr, QLabel *hint = nullptr) {
         auto *page = new QWidget(ChancesTabs);
         auto *column = new QVBoxLayout(page);
@@ -276,7 +276,11 @@ bool ChancesWindow::load(QString *error)
         charts[i]->setObjectName(QString::fromLatin1(names[i]));
     Charts->setCharts(charts);
 
-    refresh();
+    // Starting the simulation fills the tables; without drawings there is none to start.
+    if (m_history->drawings > 0)
+        startSimulation();
+    else
+        refresh();
     for (int s = 0; s < SectionCount; ++s)
         ChancesTabs->setTabText(s, m_report.tables[s].tabCaption);
     // Room for the widest tables, within the screen.
@@ -286,10 +290,6 @@ bool ChancesWindow::load(QString *error)
         size = size.boundedTo(screen->availableGeometry().size() * 0.92);
     resize(size);
     centreOnScreen(this);
-    if (m_history->drawings > 0)
-        startSimulation();
-    else
-        SimulateAgain->setEnabled(false);
     return true;
 }
 
@@ -321,8 +321,8 @@ void ChancesWindow::refresh()
     SimulateAgain->setVisible(!running);
     SimulateAgain->setEnabled(m_history->drawings > 0);
     if (m_simulated)
-        SimStatus->setText(QStringLiteral("Compared with %1 simulated fair histories.")
-                               .arg(QLocale().toString(m_simulated->histories)));
+        SimStatus->setText(
+            QStringLiteral("Compared with %1 simulated fair histories.").arg(groupedCount(m_simulated->histories)));
     else if (m_cancelled)
         SimStatus->setText(QStringLiteral("The simulation was cancelled: the simulated figures are left out."));
     else if (m_history->drawings == 0)
@@ -357,8 +357,11 @@ void ChancesWindow::fillTable(QTableWidget *table, const ChancesTable &data)
         for (int c = 0; c < data.rows[r].size(); ++c) {
             const ChancesCell &cell = data.rows[r][c];
             auto *item = new ChancesItem(chancesCellText(cell, locale));
-            if (cell.kind != ChancesCell::Kind::Text && cell.text.isEmpty())
+            // A value cell sorts by its value also where its text says more ("<0.01%").
+            if (cell.kind != ChancesCell::Kind::Text)
                 item->setData(Qt::UserRole, cell.value);
+            else if (cell.sortKey)
+                item->setData(Qt::UserRole, *cell.sortKey);
             item->setTextAlignment((data.isNumeric(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
             if (cell.editable)
@@ -409,7 +412,7 @@ void ChancesWindow::startSimulation()
     m_cancelled = false;
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     m_result = std::make_shared<std::optional<SimulatedChances>>();
-    const quint64 seed = (static_cast<quint64>(m_random.next()) << 32) ^ static_cast<quint64>(m_random.next());
+    const quint64 seed = m_random.next();
     const auto history = m_history;
     const auto cancel = m_cancel;
     const auto result = m_result;
@@ -426,9 +429,8 @@ void ChancesWindow::startSimulation()
             cancel.get());
     });
     connect(m_thread, &QThread::finished, this, &ChancesWindow::simulationFinished);
-    SimProgress->setRange(0, m_histories);
     SimProgress->setValue(0);
-    SimStatus->setText(QStringLiteral("Simulating %1 fair histories...").arg(QLocale().toString(m_histories)));
+    SimStatus->setText(QStringLiteral("Simulating %1 fair histories...").arg(groupedCount(m_histories)));
     CancelSimulation->setEnabled(true);
     m_thread->start(QThread::LowPriority);
     refresh();
@@ -436,11 +438,12 @@ void ChancesWindow::startSimulation()
 
 void ChancesWindow::simulationProgress(int done)
 {
-    if (!isSimulating())
+    // A progress posted before Cancel leaves "Cancelling..." as it is.
+    if (!isSimulating() || *m_cancel)
         return;
     SimProgress->setValue(done);
-    SimStatus->setText(QStringLiteral("Simulating fair histories: %1 of %2")
-                           .arg(QLocale().toString(done), QLocale().toString(m_histories)));
+    SimStatus->setText(
+        QStringLiteral("Simulating fair histories: %1 of %2").arg(groupedCount(done), groupedCount(m_histories)));
 }
 
 void ChancesWindow::simulationFinished()

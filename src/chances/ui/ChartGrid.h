@@ -16,7 +16,6 @@ public:
 
     // Replaces the charts (taking them over) and lays them out.
     void setCharts(const QVector<QWidget *> &charts);
-    int columns() const { return m_columns; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
