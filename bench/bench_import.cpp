@@ -36,10 +36,10 @@ struct ImportFiles {
     ImportFiles()
     {
         database = dir.filePath(QStringLiteral("Powerball.db"));
-        QString error;
-        if (!DrawingStore(database).create(bundledHistory(), &error))
-            std::fprintf(stderr, "cannot create the drawing database: %s\n", qPrintable(error));
         const QVector<Drawing> history = bundledHistory();
+        QString error;
+        if (!DrawingStore(database).create(history, &error))
+            std::fprintf(stderr, "cannot create the drawing database: %s\n", qPrintable(error));
         refused = write(QStringLiteral("refused.csv"), [&](int i) {
             // Every date of the history with 2,016 different numbers each.
             Drawing d = history[i % history.size()];
@@ -56,12 +56,13 @@ struct ImportFiles {
         QFile f(dir.filePath(name));
         if (!f.open(QIODevice::WriteOnly))
             std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
-        f.write(writeDrawingsCsv({}));
+        const QByteArray header = writeDrawingsCsv({});
+        f.write(header);
         QVector<Drawing> block;
         for (int i = 0; i < Rows; ++i) {
             block.push_back(row(i));
             if (block.size() == 10000 || i == Rows - 1) {
-                f.write(writeDrawingsCsv(block).mid(writeDrawingsCsv({}).size()));
+                f.write(writeDrawingsCsv(block).mid(header.size()));
                 block.clear();
             }
         }

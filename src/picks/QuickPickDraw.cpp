@@ -1,5 +1,7 @@
 #include "picks/QuickPickDraw.h"
 
+#include "stats/PBMain.h"
+
 #include <algorithm>
 
 namespace pbz {
@@ -11,11 +13,11 @@ QuickPickDraw drawQuickPick(RandomSource &random, const Game &game)
         const auto earlier = pick.whites.begin();
         qint16 w;
         do
-            w = static_cast<qint16>(random.below(static_cast<std::uint32_t>(game.whiteMax)) + 1);
+            w = RandomInRange(random, 1, game.whiteMax);
         while (std::find(earlier, earlier + i, w) != earlier + i);
         pick.whites[i] = w;
     }
-    pick.powerBall = static_cast<qint16>(random.below(static_cast<std::uint32_t>(game.powerMax)) + 1);
+    pick.powerBall = RandomInRange(random, 1, game.powerMax);
     return pick;
 }
 

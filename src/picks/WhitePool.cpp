@@ -1,5 +1,7 @@
 #include "picks/WhitePool.h"
 
+#include "stats/PBMain.h"
+
 namespace pbz {
 
 int middleRowsFirst(int rows)
@@ -18,7 +20,7 @@ WhitePool::WhitePool(const AnalysisState &state, RandomSource &random)
     for (int k = 1; k <= 3; ++k) {
         const int row = static_cast<int>(random.below(MiddleRows)) + first;
         m_slots[11 + 2 * k] = state.WhiteByCount[row].Number;
-        m_slots[12 + 2 * k] = static_cast<qint16>(random.below(static_cast<std::uint32_t>(whites)) + 1);
+        m_slots[12 + 2 * k] = RandomInRange(random, 1, whites);
     }
 }
 

@@ -50,13 +50,8 @@ public:
     // Yes and No; true on Yes.
     virtual bool ask(QWidget *parent, const QString &text) = 0;
     // One button per choice, `defaultChoice` the default one, and a No button that
-    // Escape presses. Returns the index of the choice, or -1 for No. Without an override
-    // it asks Yes or No, Yes taking the default choice.
-    virtual int choose(QWidget *parent, const QString &text, const QStringList &choices, int defaultChoice)
-    {
-        Q_UNUSED(choices);
-        return ask(parent, text) ? defaultChoice : -1;
-    }
+    // Escape presses. Returns the index of the choice, or -1 for No.
+    virtual int choose(QWidget *parent, const QString &text, const QStringList &choices, int defaultChoice) = 0;
 };
 
 // Opens an address or a local file in the user's web browser; false when none started.

@@ -65,6 +65,8 @@ void SimRunControl::runLoop()
     m_sinceShown.start();
     const int frame = frameMs();
     QTimer wake; // lets the loop show the progress once per frame
+    // A coarse timer may fire a little early, before a frame has passed, and skip a caption.
+    wake.setTimerType(Qt::PreciseTimer);
     wake.start(frame);
 
     for (;;) {
@@ -77,12 +79,9 @@ void SimRunControl::runLoop()
         // Stop has run inside the events and shown the results.
         if (state.SimStopRequested || !m_workers->running())
             return;
+        // The limit presses Stop, which ends the run as the limit.
         if (m_workers->finished()) {
-            endRun();
-            state.SimLimitReached = true;
-            showProgress(state.SimGameCount);
             m_window.pressCommand(Command::Quit);
-            // Stop has run and shown the results; the run ends here in any case.
             return;
         }
         const qint64 count = m_workers->completed();
@@ -120,8 +119,8 @@ void SimRunControl::Quit_Click()
     state.SimStopRequested = true;
     const bool wasRunning = m_workers->running();
     endRun();
-    // A Stop given as the workers reached the limit ends the run as the limit does.
-    if (wasRunning && m_workers->finished() && !state.SimLimitReached)
+    // The workers reached the limit (whether Stop came then or the limit pressed it).
+    if (wasRunning && m_workers->finished())
         state.SimLimitReached = true;
     // The caption shows the run's exact total.
     if (m_shown != state.SimGameCount)
