@@ -93,7 +93,7 @@ void readFile(int fileIndex, Reading &reading, ImportResult *result)
             ++more;
     };
     qint64 reported = 0;
-    for (int n = 0;; ++n) {
+    for (;;) {
         if (reading.progress && reader.bytesRead() - reported >= CsvTokenizer::BlockBytes) {
             reported = reader.bytesRead();
             if (!reading.progress(reading.doneBytes + reported, reading.totalBytes)) {
@@ -239,7 +239,6 @@ ImportResult importDrawings(const DrawingStore &store, const QStringList &files,
         return result;
     }
     if (reading.rows.isEmpty()) {
-        result.alreadyStored = 0;
         result.ok = true;
         return result;
     }
@@ -255,20 +254,21 @@ ImportResult importDrawings(const DrawingStore &store, const QStringList &files,
         }
         if (!store.exists())
             return result;
-        // Another program created the database meanwhile: append to it instead.
+        // Another program created the database meanwhile: append to it instead. The
+        // backup that the attempt moved aside stays named in the result.
         result.error.clear();
-        result.keptBackup.clear();
     }
     const bool appended = store.appendChosen(
         [&](const QVector<Drawing> &stored, QVector<Drawing> *chosen, QString *) {
             chooseNew(reading, stored, chosen, &result);
-            toAdd = *chosen;
+            result.added = static_cast<int>(chosen->size());
             return true;
         },
         &result.error);
-    if (!appended)
+    if (!appended) {
+        result.added = 0;
         return result;
-    result.added = static_cast<int>(toAdd.size());
+    }
     result.ok = true;
     return result;
 }

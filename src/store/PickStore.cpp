@@ -212,12 +212,13 @@ bool PickStore::keep(PickKind kind, const std::array<int, 5> &whites, int powerB
 
 bool PickStore::scorePending(QString *error) const
 {
-    if (!prepare(error))
-        return false;
     try {
         auto db = openFile(m_path, true, error);
         if (!db)
             return false;
+        // No picks kept yet: nothing to score, and listing them writes nothing.
+        if (!hasTable(*db))
+            return true;
         SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
         scoreOn(*db);
         transaction.commit();

@@ -44,16 +44,16 @@ QString scratchDataHome()
     return home.path();
 }
 
-// Runs the built program as a process, with no display at all: the commands must not
-// need one (a QApplication would fail on the platform plugin that does not exist).
-// QUORVANE_DATA is unset and XDG_DATA_HOME is a scratch folder unless `environment`
-// sets them.
-ProgramRun runProgram(const QStringList &arguments, const QString &workingFolder = QString(),
-                      const QString &standardOutputFile = QString(), const QMap<QString, QString> &environment = {})
+// The built program runs with no display at all: the commands must not need one (a
+// QApplication would fail on the platform plugin that does not exist). QUORVANE_DATA is
+// unset and XDG_DATA_HOME is a scratch folder unless `environment` sets them.
+std::unique_ptr<QProcess> startProgram(const QStringList &arguments, const QString &workingFolder = QString(),
+                                       const QString &standardOutputFile = QString(),
+                                       const QMap<QString, QString> &environment = {})
 {
-    QProcess process;
+    auto process = std::make_unique<QProcess>();
     if (!standardOutputFile.isEmpty())
-        process.setStandardOutputFile(standardOutputFile);
+        process->setStandardOutputFile(standardOutputFile);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
     env.remove(QStringLiteral("DISPLAY"));
@@ -62,29 +62,9 @@ ProgramRun runProgram(const QStringList &arguments, const QString &workingFolder
     env.insert(QStringLiteral("XDG_DATA_HOME"), scratchDataHome());
     for (auto it = environment.begin(); it != environment.end(); ++it)
         env.insert(it.key(), it.value());
-    process.setProcessEnvironment(env);
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
-    process.start(QStringLiteral(QV_BINARY_DIR "/quorvane"), arguments);
-    ProgramRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-// Starts the built program without waiting for it (see runProgram).
-std::unique_ptr<QProcess> startProgram(const QStringList &arguments, const QString &workingFolder)
-{
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-    env.remove(QStringLiteral("QUORVANE_DATA"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), scratchDataHome());
     process->setProcessEnvironment(env);
-    process->setWorkingDirectory(workingFolder);
+    if (!workingFolder.isEmpty())
+        process->setWorkingDirectory(workingFolder);
     process->start(QStringLiteral(QV_BINARY_DIR "/quorvane"), arguments);
     return process;
 }
@@ -98,6 +78,13 @@ ProgramRun finish(QProcess &process)
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// Runs the built program to its end (see startProgram).
+ProgramRun runProgram(const QStringList &arguments, const QString &workingFolder = QString(),
+                      const QString &standardOutputFile = QString(), const QMap<QString, QString> &environment = {})
+{
+    return finish(*startProgram(arguments, workingFolder, standardOutputFile, environment));
 }
 
 // n different drawings, valid on today's rules: every Wednesday and Saturday from
@@ -613,6 +600,13 @@ TEST(CommandLine, CheckListsTheWinsTheTiersAndWhatPlayingCost)
 TEST(CommandLine, PicksAndBacktest)
 {
     TestDatabase db(bundledHistory());
+    // Listing before any pick was kept reads the database and writes nothing to it.
+    const ProgramRun none =
+        runProgram({"--database", db.store.path(), "picks"}, QString(), QString(), scratchSettings());
+    EXPECT_EQ(none.status, 0) << none.err.toStdString();
+    EXPECT_TRUE(none.err.isEmpty()) << none.err.toStdString();
+    EXPECT_EQ(tableNames(db.store.path()), QStringList{"GameData"});
+
     const PickStore picks(db.store.path());
     ASSERT_TRUE(
         picks.keep(PickKind::Quick, {1, 2, 3, 4, 5}, 6, QDateTime(QDate(2005, 8, 29), QTime(10, 0)), nullptr, nullptr));

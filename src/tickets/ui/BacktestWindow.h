@@ -3,7 +3,6 @@
 #include "tickets/Backtest.h"
 #include "tickets/ui/TicketWindow.h"
 
-#include <QPointer>
 #include <atomic>
 #include <functional>
 #include <memory>
