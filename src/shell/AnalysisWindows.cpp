@@ -27,7 +27,7 @@ QWidget *openChances(const AnalysisContext &c)
 QWidget *openCheckTicket(const AnalysisContext &c)
 {
     auto *window = new CheckTicketWindow(c.services, c.store, c.parent);
-    if (!window->Form_Load()) {
+    if (!window->load()) {
         window->close();
         return nullptr;
     }
@@ -47,7 +47,7 @@ const QVector<AnalysisWindow> &analysisWindows()
          [](const AnalysisContext &c) -> QWidget * {
              auto *window = new MyPicksWindow(c.services, c.store, c.parent);
              window->setPickNote(c.pickNote);
-             window->Form_Load();
+             window->load();
              return window;
          },
          // Shown again: listed again.
@@ -59,7 +59,7 @@ const QVector<AnalysisWindow> &analysisWindows()
          QStringLiteral("&Backtest..."),
          [](const AnalysisContext &c) -> QWidget * {
              auto *window = new BacktestWindow(c.services, c.store, c.parent);
-             window->Form_Load();
+             window->load();
              return window;
          },
          {}},
@@ -68,7 +68,7 @@ const QVector<AnalysisWindow> &analysisWindows()
          [](const AnalysisContext &c) -> QWidget * {
              auto *window = new WheelWindow(c.services, c.store, c.parent);
              QObject::connect(window, &WheelWindow::picksKept, window, c.picksKept);
-             window->Form_Load();
+             window->load();
              return window;
          },
          {}},

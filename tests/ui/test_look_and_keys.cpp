@@ -225,19 +225,19 @@ TEST_F(LookTest, TheAnalysisWindowsShowEveryTextWholeAndReadable)
     const QStringList numbers{"5", "12", "23", "34", "45", "7"};
     for (int k = 0; k < 6; ++k)
         control<QLineEdit>(*check, QStringLiteral("Text%1").arg(k + 1))->setText(numbers[k]);
-    check->Check_Click();
+    check->check();
     action(*form, "mnuAMyPicks")->trigger();
     action(*form, "mnuABacktest")->trigger();
     BacktestWindow *backtest = form->analysisWindow<BacktestWindow>();
     QSignalSpy ended(backtest, &BacktestWindow::runEnded);
-    backtest->Run_Click();
+    backtest->run();
     ASSERT_TRUE(ended.wait(30000));
     action(*form, "mnuAWheel")->trigger();
     WheelWindow *wheel = form->analysisWindow<WheelWindow>();
     control<QLineEdit>(*wheel, "Numbers")->setText("3 7 11 19 23 29 31 37 41 43 47 53");
     control<QLineEdit>(*wheel, "PowerBalls")->setText("7, 9");
     QSignalSpy built(wheel, &WheelWindow::buildEnded);
-    wheel->Build_Click();
+    wheel->build();
     ASSERT_TRUE(built.wait(60000));
     ASSERT_EQ(wheel->wheel().tickets.size(), 29);
 

@@ -44,7 +44,7 @@ struct WheelFixture : ::testing::Test {
         Services services = fakes.services();
         services.printer = &printer;
         window = new WheelWindow(services, db.store);
-        window->Form_Load();
+        window->load();
     }
     void TearDown() override { delete window.data(); }
 

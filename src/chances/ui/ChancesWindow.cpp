@@ -220,10 +220,10 @@ void ChancesWindow::buildControls()
     bottom->addWidget(CloseChances);
     layout->addLayout(bottom);
 
-    connect(CancelSimulation, &QPushButton::clicked, this, &ChancesWindow::Cancel_Click);
-    connect(SimulateAgain, &QPushButton::clicked, this, &ChancesWindow::SimulateAgain_Click);
-    connect(PrintChances, &QPushButton::clicked, this, &ChancesWindow::Print_Click);
-    connect(ExportCsv, &QPushButton::clicked, this, &ChancesWindow::ExportCsv_Click);
+    connect(CancelSimulation, &QPushButton::clicked, this, &ChancesWindow::cancel);
+    connect(SimulateAgain, &QPushButton::clicked, this, &ChancesWindow::simulateAgain);
+    connect(PrintChances, &QPushButton::clicked, this, &ChancesWindow::print);
+    connect(ExportCsv, &QPushButton::clicked, this, &ChancesWindow::exportCsv);
     // The Ticket Value tab is no table of the report: it has no CSV of its own.
     connect(ChancesTabs, &QTabWidget::currentChanged, this,
             [this](int index) { ExportCsv->setEnabled(index < SectionCount); });
@@ -761,7 +761,7 @@ void ChancesWindow::stopSimulation()
     m_work->stop();
 }
 
-void ChancesWindow::Cancel_Click()
+void ChancesWindow::cancel()
 {
     if (!isSimulating())
         return;
@@ -770,14 +770,14 @@ void ChancesWindow::Cancel_Click()
     SimStatus->setText(QStringLiteral("Cancelling..."));
 }
 
-void ChancesWindow::SimulateAgain_Click()
+void ChancesWindow::simulateAgain()
 {
     if (isSimulating() || m_history->drawings == 0)
         return;
     startSimulation();
 }
 
-void ChancesWindow::Print_Click()
+void ChancesWindow::print()
 {
     NumberSummary summary = chancesSummary(m_report, QLocale());
     // The ticket's value at the jackpot entered, as the value command writes it.
@@ -786,7 +786,7 @@ void ChancesWindow::Print_Click()
     printOrOfferPdf(m_services, this, summary, databaseFiles(m_store.path()));
 }
 
-void ChancesWindow::ExportCsv_Click()
+void ChancesWindow::exportCsv()
 {
     const int section = ChancesTabs->currentIndex();
     if (section < 0 || section >= SectionCount)

@@ -58,13 +58,13 @@ public:
     const ChancesReport &report() const { return m_report; }
 
     // Prints every section (the PDF fallback when no printer takes it).
-    void Print_Click();
+    void print();
     // Writes the section on show as a CSV file the user names.
-    void ExportCsv_Click();
+    void exportCsv();
     // Stops the simulation; the simulated cells then say so.
-    void Cancel_Click();
+    void cancel();
     // Simulates fresh fair histories.
-    void SimulateAgain_Click();
+    void simulateAgain();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -96,8 +96,8 @@ BacktestWindow::BacktestWindow(const Services &services, const DrawingStore &sto
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(ProgressIntervalMs);
     connect(m_progressTimer, &QTimer::timeout, this, &BacktestWindow::showProgress);
-    connect(m_runButton, &QPushButton::clicked, this, &BacktestWindow::Run_Click);
-    connect(m_cancel, &QPushButton::clicked, this, &BacktestWindow::Cancel_Click);
+    connect(m_runButton, &QPushButton::clicked, this, &BacktestWindow::run);
+    connect(m_cancel, &QPushButton::clicked, this, &BacktestWindow::cancel);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -106,7 +106,7 @@ BacktestWindow::~BacktestWindow()
     m_work->stop();
 }
 
-void BacktestWindow::Form_Load()
+void BacktestWindow::load()
 {
     m_status->setText(QStringLiteral("Choose a seed and press Run."));
     openFitted();
@@ -125,7 +125,7 @@ void BacktestWindow::setProgressObserver(std::function<void(int, int)> observer)
     m_observer = std::move(observer);
 }
 
-void BacktestWindow::Run_Click()
+void BacktestWindow::run()
 {
     if (isRunning())
         return;
@@ -160,7 +160,7 @@ void BacktestWindow::Run_Click()
     m_progressTimer->start();
 }
 
-void BacktestWindow::Cancel_Click()
+void BacktestWindow::cancel()
 {
     if (!isRunning())
         return;

@@ -29,11 +29,11 @@ public:
     // A run still going is cancelled and waited for.
     ~BacktestWindow() override;
 
-    void Form_Load();
+    void load();
     // Starts a run with the seed in the box (a bad seed is refused with a message).
-    void Run_Click();
+    void run();
     // Asks a running backtest to stop; it stops after the drawing it is on.
-    void Cancel_Click();
+    void cancel();
 
     bool isRunning() const;
     // The last completed run (ok false before any).

@@ -132,7 +132,7 @@ CheckTicketWindow::CheckTicketWindow(const Services &services, const DrawingStor
     m_tiers->setMinimumWidth(m_tw(3000));
     m_money->hide();
 
-    connect(m_check, &QPushButton::clicked, this, &CheckTicketWindow::Check_Click);
+    connect(m_check, &QPushButton::clicked, this, &CheckTicketWindow::check);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -165,7 +165,7 @@ void CheckTicketWindow::showGame()
     }
 }
 
-bool CheckTicketWindow::Form_Load()
+bool CheckTicketWindow::load()
 {
     if (!readHistory())
         return false;
@@ -180,7 +180,7 @@ bool CheckTicketWindow::Form_Load()
     return true;
 }
 
-void CheckTicketWindow::Check_Click()
+void CheckTicketWindow::check()
 {
     if (!readHistory())
         return;

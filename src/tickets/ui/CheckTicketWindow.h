@@ -29,10 +29,10 @@ public:
 
     // Reads the drawings (the current game and the first drawing date) and shows the
     // window. False, with the reason shown, when the database cannot be read.
-    bool Form_Load();
+    bool load();
     // Checks the boxes (a refusal names the first bad box and gives it the focus), then
     // the ticket against the drawings, and shows the result.
-    void Check_Click();
+    void check();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -50,11 +50,11 @@ MyPicksWindow::MyPicksWindow(const Services &services, const DrawingStore &store
 
     connect(m_list, &QTreeWidget::itemSelectionChanged, this,
             [this] { m_delete->setEnabled(!m_list->selectedItems().isEmpty()); });
-    connect(m_delete, &QPushButton::clicked, this, &MyPicksWindow::Delete_Click);
+    connect(m_delete, &QPushButton::clicked, this, &MyPicksWindow::deleteSelected);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void MyPicksWindow::Form_Load()
+void MyPicksWindow::load()
 {
     reload();
     openFitted();
@@ -127,7 +127,7 @@ QVector<qint64> MyPicksWindow::selectedIds() const
     return ids;
 }
 
-void MyPicksWindow::Delete_Click()
+void MyPicksWindow::deleteSelected()
 {
     const QVector<qint64> ids = selectedIds();
     if (ids.isEmpty())

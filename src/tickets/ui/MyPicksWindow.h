@@ -20,14 +20,14 @@ public:
     MyPicksWindow(const Services &services, const DrawingStore &store, QWidget *parent = nullptr);
 
     // Lists the picks and shows the window.
-    void Form_Load();
+    void load();
     // Scores the picks whose drawing is now stored and lists them all again; the
     // selection is kept.
     void reload();
     // Why the main window's last pick was not kept (empty: it was), shown with the list.
     void setPickNote(const QString &note) { m_pickNote = note; }
     // Asks, then deletes the selected picks.
-    void Delete_Click();
+    void deleteSelected();
 
     const QVector<KeptPick> &picks() const { return m_picks; }
 

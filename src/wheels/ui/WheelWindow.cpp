@@ -208,13 +208,13 @@ WheelWindow::WheelWindow(const Services &services, const DrawingStore &store, QW
             if (!m_wheel.tickets.isEmpty())
                 showWheel();
         });
-    connect(m_build, &QPushButton::clicked, this, &WheelWindow::Build_Click);
-    connect(m_numbers, &QLineEdit::returnPressed, this, &WheelWindow::Build_Click);
-    connect(m_cancel, &QPushButton::clicked, this, &WheelWindow::Cancel_Click);
-    connect(m_checkTickets, &QPushButton::clicked, this, &WheelWindow::CheckTickets_Click);
-    connect(m_print, &QPushButton::clicked, this, &WheelWindow::Print_Click);
-    connect(m_exportCsv, &QPushButton::clicked, this, &WheelWindow::ExportCsv_Click);
-    connect(m_addToPicks, &QPushButton::clicked, this, &WheelWindow::AddToPicks_Click);
+    connect(m_build, &QPushButton::clicked, this, &WheelWindow::build);
+    connect(m_numbers, &QLineEdit::returnPressed, this, &WheelWindow::build);
+    connect(m_cancel, &QPushButton::clicked, this, &WheelWindow::cancel);
+    connect(m_checkTickets, &QPushButton::clicked, this, &WheelWindow::checkTickets);
+    connect(m_print, &QPushButton::clicked, this, &WheelWindow::print);
+    connect(m_exportCsv, &QPushButton::clicked, this, &WheelWindow::exportCsv);
+    connect(m_addToPicks, &QPushButton::clicked, this, &WheelWindow::addToPicks);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     setBusy(false);
 }
@@ -224,7 +224,7 @@ WheelWindow::~WheelWindow()
     m_work->stop();
 }
 
-void WheelWindow::Form_Load()
+void WheelWindow::load()
 {
     m_status->setText(QStringLiteral("Type your numbers, choose the guarantee and press Build."));
     adjustSize();
@@ -278,7 +278,7 @@ std::optional<WheelRequest> WheelWindow::readRequest()
     return request;
 }
 
-void WheelWindow::Build_Click()
+void WheelWindow::build()
 {
     if (isRunning())
         return;
@@ -300,7 +300,7 @@ void WheelWindow::Build_Click()
     m_progressTimer->start();
 }
 
-void WheelWindow::Cancel_Click()
+void WheelWindow::cancel()
 {
     if (!isRunning())
         return;
@@ -394,7 +394,7 @@ void WheelWindow::setBusy(bool busy)
     m_addToPicks->setEnabled(!busy && haveWheel);
 }
 
-void WheelWindow::CheckTickets_Click()
+void WheelWindow::checkTickets()
 {
     const QStringList files = m_services.files->openFiles(this, QStringLiteral("Check Tickets"),
                                                           QStringLiteral("Ticket files (*.txt *.csv);;All files (*)"));
@@ -429,14 +429,14 @@ void WheelWindow::CheckTickets_Click()
     activateWindow();
 }
 
-void WheelWindow::Print_Click()
+void WheelWindow::print()
 {
     if (m_wheel.tickets.isEmpty())
         return;
     printOrOfferPdf(m_services, this, wheelSummary(m_wheel, price()), databaseFiles(m_store.path()));
 }
 
-void WheelWindow::ExportCsv_Click()
+void WheelWindow::exportCsv()
 {
     if (m_wheel.tickets.isEmpty())
         return;
@@ -453,7 +453,7 @@ void WheelWindow::ExportCsv_Click()
         QStringLiteral("Saved the %1 tickets as %2.").arg(m_wheel.tickets.size()).arg(quotedPath(fileName)));
 }
 
-void WheelWindow::AddToPicks_Click()
+void WheelWindow::addToPicks()
 {
     if (m_wheel.tickets.isEmpty())
         return;

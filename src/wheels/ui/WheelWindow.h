@@ -34,18 +34,18 @@ public:
     // A search still going is cancelled and waited for.
     ~WheelWindow() override;
 
-    void Form_Load();
+    void load();
     // Starts a search for the numbers, guarantee and Powerballs in the boxes (bad input is
     // refused with a message and changes nothing).
-    void Build_Click();
+    void build();
     // Stops the search; no wheel comes of it.
-    void Cancel_Click();
+    void cancel();
     // Reads a tickets file the user names and shows the guarantees its tickets meet.
-    void CheckTickets_Click();
-    void Print_Click();
-    void ExportCsv_Click();
+    void checkTickets();
+    void print();
+    void exportCsv();
     // Keeps every ticket of the wheel in My Picks (they need a Powerball).
-    void AddToPicks_Click();
+    void addToPicks();
 
     bool isRunning() const { return m_work->running(); }
     // The wheel shown (no tickets before the first).
