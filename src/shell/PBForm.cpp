@@ -71,6 +71,7 @@ PBForm::PBForm(const Services &services, DrawingStore store, LoadedWindows &wind
     , m_windows(windows)
 {
     setObjectName(QStringLiteral("PBForm"));
+    scorePicksOnAppend(m_store);
     m_tw = Twips{static_cast<double>(logicalDpiX())};
     setWindowTitle(QStringLiteral("PowerBall"));
     setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
@@ -346,7 +347,7 @@ void PBForm::History_Click()
         updateStatusBar();
         // A database made before picks were kept gets their table now; one that cannot be
         // written still shows its history, and keeping a pick says why it failed.
-        PickStore(m_store.path()).prepare(nullptr);
+        PickStore(m_store).prepare(nullptr);
         ShowHistoryView();
         if (result.skipped > 0) {
             m_services.messages->tell(
@@ -560,9 +561,8 @@ void PBForm::keepPick(PickKind kind, const std::array<int, 5> &whites, int power
 {
     QString error;
     QString refusal;
-    const bool kept =
-        PickStore(m_store.path())
-            .keep(kind, whites, powerBall, m_state.currentGame, m_services.clock->now(), nullptr, &error, &refusal);
+    const bool kept = PickStore(m_store).keep(kind, whites, powerBall, m_state.currentGame, m_services.clock->now(),
+                                              nullptr, &error, &refusal);
     if (!kept && refusal.isEmpty()) {
         m_services.messages->tell(this, error, MessageBoxes::Icon::Warning);
         return;

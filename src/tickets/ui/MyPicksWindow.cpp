@@ -137,7 +137,7 @@ void MyPicksWindow::deleteSelected()
     if (!ask(question))
         return;
     QString error;
-    if (!PickStore(m_store.path()).remove(ids, &error)) {
+    if (!PickStore(m_store).remove(ids, &error)) {
         tell(error, MessageBoxes::Icon::Warning);
         return;
     }

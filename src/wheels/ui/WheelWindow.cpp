@@ -467,7 +467,7 @@ void WheelWindow::addToPicks()
     for (const WheelTicket &t : m_wheel.tickets)
         picks.push_back({t.whites, t.powerBall});
     QString error, refusal;
-    if (!PickStore(m_store.path()).keepAll(PickKind::Wheel, picks, m_game, m_services.clock->now(), &error, &refusal)) {
+    if (!PickStore(m_store).keepAll(PickKind::Wheel, picks, m_game, m_services.clock->now(), &error, &refusal)) {
         if (!refusal.isEmpty())
             tell(refusal);
         else
