@@ -73,6 +73,12 @@ QStringList wrapped(const QString &text, int width)
     return lines;
 }
 
+QString rowsLeftOutText(int rows)
+{
+    return QStringLiteral("%1 left out because a date or a ball number is empty or out of range")
+        .arg(rows == 1 ? QStringLiteral("1 stored row was") : QStringLiteral("%1 stored rows were").arg(rows));
+}
+
 QString historyChangedText(int newDrawings)
 {
     QString what;

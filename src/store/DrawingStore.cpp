@@ -582,9 +582,10 @@ bool DrawingStore::appendChosen(const AppendChooser &choose, QString *error) con
         const qint64 total = static_cast<qint64>(stored.size()) + toAdd.size();
         if (total > MaxDrawings) {
             setError(error, QStringLiteral("The drawing database %1 would hold %2 drawings; the history can count at "
-                                           "most 32,767.")
+                                           "most %3.")
                                 .arg(quotedPath(m_path))
-                                .arg(total));
+                                .arg(total)
+                                .arg(groupedCount(MaxDrawings)));
             return false;
         }
         if (!backup.make(*db, error))

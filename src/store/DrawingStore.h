@@ -8,6 +8,7 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -83,7 +84,7 @@ class DrawingStore {
 public:
     static constexpr const char *DefaultFileName = "Powerball.db";
     // The most drawings the history scan can count (its counts are 16-bit).
-    static constexpr int MaxDrawings = 32767;
+    static constexpr int MaxDrawings = std::numeric_limits<qint16>::max();
 
     // Picks, from the drawings stored now (with their add-ons), the drawings to append and
     // the stored drawings whose add-ons to add: fills toAdd and addOns (both left empty,
