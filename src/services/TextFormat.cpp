@@ -73,4 +73,20 @@ QStringList wrapped(const QString &text, int width)
     return lines;
 }
 
+QString historyChangedText(int newDrawings)
+{
+    QString what;
+    if (newDrawings == 1)
+        what = QStringLiteral("1 new drawing");
+    else if (newDrawings > 1)
+        what = QStringLiteral("%1 new drawings").arg(newDrawings);
+    else if (newDrawings == 0)
+        what = QStringLiteral("no new drawings; stored drawings or their add-ons changed");
+    else if (newDrawings == -1)
+        what = QStringLiteral("1 drawing fewer");
+    else
+        what = QStringLiteral("%1 drawings fewer").arg(-newDrawings);
+    return QStringLiteral("The history changed since this was computed (%1)").arg(what);
+}
+
 } // namespace pbz

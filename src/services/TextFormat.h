@@ -50,4 +50,9 @@ QJsonValue jsonDate(const QDate &date);
 // The ranges of a game as the messages name them: "white balls 1 to 69, Powerball 1 to 26".
 QString gameText(int whiteMax, int powerMax);
 
+// What a window says over figures made from an older history: "The history changed since
+// this was computed (N new drawings)". `newDrawings` counts the drawings added since (fewer
+// than none when drawings went away).
+QString historyChangedText(int newDrawings);
+
 } // namespace pbz
