@@ -428,17 +428,20 @@ int runBacktestCommand(const QString &database, quint64 seed, bool json, QIODevi
     const double chancePower = 1.0 / r.game.powerMax;
 
     if (json) {
-        const auto method = [](const MethodFigures &m) {
+        // Below the predictions the intervals need, every bound is null.
+        const bool intervals = backtestIntervalsHold(r);
+        const auto bound = [&](double value) { return intervals ? QJsonValue(value) : QJsonValue(); };
+        const auto method = [&](const MethodFigures &m) {
             QJsonObject tiers;
             for (int i = 0; i < PrizeTierCount; ++i)
                 tiers.insert(prizeTierName(static_cast<PrizeTier>(i)), m.tierHits[i]);
             return QJsonObject{{QStringLiteral("meanMatches"), m.meanMatches},
-                               {QStringLiteral("meanMatchesLow"), m.matchesInterval.low},
-                               {QStringLiteral("meanMatchesHigh"), m.matchesInterval.high},
+                               {QStringLiteral("meanMatchesLow"), bound(m.matchesInterval.low)},
+                               {QStringLiteral("meanMatchesHigh"), bound(m.matchesInterval.high)},
                                {QStringLiteral("prizeHits"), m.prizeHits},
                                {QStringLiteral("hitRate"), m.hitRate},
-                               {QStringLiteral("hitRateLow"), m.hitInterval.low},
-                               {QStringLiteral("hitRateHigh"), m.hitInterval.high},
+                               {QStringLiteral("hitRateLow"), bound(m.hitInterval.low)},
+                               {QStringLiteral("hitRateHigh"), bound(m.hitInterval.high)},
                                {QStringLiteral("powerBallHits"), m.powerHits},
                                {QStringLiteral("tierHits"), tiers}};
         };
@@ -457,11 +460,11 @@ int runBacktestCommand(const QString &database, quint64 seed, bool json, QIODevi
                                                                   {QStringLiteral("powerBallRate"), chancePower}}},
                            {QStringLiteral("difference"),
                             QJsonObject{{QStringLiteral("meanMatches"), r.matchesDifference},
-                                        {QStringLiteral("meanMatchesLow"), r.matchesDifferenceInterval.low},
-                                        {QStringLiteral("meanMatchesHigh"), r.matchesDifferenceInterval.high},
+                                        {QStringLiteral("meanMatchesLow"), bound(r.matchesDifferenceInterval.low)},
+                                        {QStringLiteral("meanMatchesHigh"), bound(r.matchesDifferenceInterval.high)},
                                         {QStringLiteral("hitRate"), r.hitDifference},
-                                        {QStringLiteral("hitRateLow"), r.hitDifferenceInterval.low},
-                                        {QStringLiteral("hitRateHigh"), r.hitDifferenceInterval.high}}},
+                                        {QStringLiteral("hitRateLow"), bound(r.hitDifferenceInterval.low)},
+                                        {QStringLiteral("hitRateHigh"), bound(r.hitDifferenceInterval.high)}}},
                            {QStringLiteral("verdict"), r.verdict},
                        });
         return 0;
@@ -480,8 +483,8 @@ int runBacktestCommand(const QString &database, quint64 seed, bool json, QIODevi
     text += row({QString(), QStringLiteral("Super Pick"), QStringLiteral("Quick Pick"), QStringLiteral("Chance")});
     for (const BacktestFigureRow &f : backtestFigureRows(r))
         text += row(f);
-    text +=
-        QStringLiteral("  (chance: the share, or the count expected in %1 drawings)\n\n").arg(grouped(r.predictions));
+    text += QStringLiteral("  (chance: the share, or the count expected in %1)\n\n")
+                .arg(backtestDrawingsText(r.predictions, QLocale::c()));
     text += backtestDifferenceText(r) + QLatin1Char('\n');
     text += QStringLiteral("\n%1\n").arg(r.verdict);
     out.write(text.toUtf8());

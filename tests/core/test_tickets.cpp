@@ -5,6 +5,7 @@
 #include "store/DrawingImport.h"
 #include "store/PickStore.h"
 #include "tickets/Backtest.h"
+#include "tickets/BacktestText.h"
 #include "tickets/KeptPickText.h"
 #include "tickets/Money.h"
 #include "tickets/TicketCheck.h"
@@ -707,10 +708,23 @@ TEST(Backtest, AHandfulOfPredictionsIsTooFewToTell)
         const QVector<Drawing> drawings = randomDrawings(drawingDays(QDate(2016, 1, 2), BacktestWarmup + n), 11);
         const BacktestResult r = runBacktest(DrawingHistory::fromDrawings(drawings), 1);
         EXPECT_EQ(r.verdict.contains("too few drawings to tell"), n < 45) << r.verdict.toStdString();
+        // Below the minimum no interval is shown: a dash and why, never "0.00 to 0.00".
+        const QVector<BacktestFigureRow> rows = backtestFigureRows(r);
+        EXPECT_EQ(rows[1].superPick == QStringLiteral("\u2014"), n < 45) << rows[1].superPick.toStdString();
+        EXPECT_EQ(rows[3].quickPick == QStringLiteral("\u2014"), n < 45);
         if (n == 44) {
             EXPECT_TRUE(r.verdict.endsWith("the 95% intervals hold from 45 drawings on.")) << r.verdict.toStdString();
+            EXPECT_EQ(rows[1].chance, "fewer than 45 drawings: the 95% intervals hold from 45 on");
+            EXPECT_TRUE(backtestDifferenceText(r).endsWith(
+                "(no 95% interval: fewer than 45 drawings: the 95% intervals hold from 45 on)"));
         }
     }
+    // One prediction: its one drawing, in the words of one.
+    const QVector<Drawing> one = randomDrawings(drawingDays(QDate(2016, 1, 2), BacktestWarmup + 1), 11);
+    const BacktestResult single = runBacktest(DrawingHistory::fromDrawings(one), 1);
+    EXPECT_EQ(backtestDrawingsText(single.predictions, QLocale::c()), "1 drawing");
+    for (const BacktestFigureRow &row : backtestFigureRows(single))
+        EXPECT_FALSE(row.superPick.contains(" to ") || row.quickPick.contains(" to ")) << row.caption.toStdString();
 }
 
 TEST(Backtest, TheVerdictSaysWhatTheIntervalsShow)
