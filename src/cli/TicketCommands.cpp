@@ -361,9 +361,7 @@ int runPicksCommand(const QString &database, bool json, QIODevice &out, QIODevic
                 const auto withPowerPlay = keptPickPowerPlayPrize(p, prizes);
                 pick.insert(QStringLiteral("powerPlay"),
                             QJsonObject{{QStringLiteral("multiplier"), multiplier == 0 ? QJsonValue() : multiplier},
-                                        {QStringLiteral("prize"), withPowerPlay ? QJsonValue(*withPowerPlay)
-                                                                  : (multiplier != 0 && !tier) ? QJsonValue(0)
-                                                                                               : QJsonValue()}});
+                                        {QStringLiteral("prize"), !tier ? QJsonValue(0) : jsonAmount(withPowerPlay)}});
             }
             if (p.scored() && p.drawn && doublePlaySold(p.drawingDate)) {
                 QJsonValue doublePlay;
