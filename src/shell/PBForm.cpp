@@ -368,11 +368,7 @@ void PBForm::History_Click()
         if (result.skipped > 0) {
             m_services.messages->tell(
                 this,
-                QStringLiteral("%1 %2 left out because a date or a ball number is empty or out of range. "
-                               "The first one is %3.")
-                    .arg(result.skipped)
-                    .arg(result.skipped == 1 ? QStringLiteral("drawing was") : QStringLiteral("drawings were"),
-                         result.firstSkipped),
+                QStringLiteral("%1. The first one is %2.").arg(rowsLeftOutText(result.skipped), result.firstSkipped),
                 MessageBoxes::Icon::Warning);
         }
         return;
