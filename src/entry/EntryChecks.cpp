@@ -160,4 +160,29 @@ QString addOnConfirmationText(const DrawingAddOns &addOns)
     return parts.isEmpty() ? QString() : QStringLiteral("\r") + parts.join(QStringLiteral(", "));
 }
 
+QString powerPlayShownText(const DrawingAddOns &addOns, const QDate &date)
+{
+    if (addOns.powerPlay != 0)
+        return QStringLiteral("%1x").arg(addOns.powerPlay);
+    return multiplierDrawn(date) ? QStringLiteral("not known") : QStringLiteral("none drawn");
+}
+
+QString doublePlayShownText(const DrawingAddOns &addOns, const QDate &date)
+{
+    if (const auto &dp = addOns.doublePlay) {
+        QStringList whites;
+        for (int white : dp->whites)
+            whites << QString::number(white);
+        return whites.join(QLatin1Char(' ')) + QStringLiteral("  PB %1").arg(dp->powerBall);
+    }
+    return doublePlaySold(date) ? QStringLiteral("not known") : QStringLiteral("none drawn");
+}
+
+QString drawingDaysLabelText(const QDate &date)
+{
+    const RuleEra *era = eraOf(date);
+    return era && era->mondays ? QStringLiteral("Drawings held on Mon, Wed and Sat")
+                               : QStringLiteral("Drawings held on Wed and Sat");
+}
+
 } // namespace pbz

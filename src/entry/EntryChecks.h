@@ -83,4 +83,15 @@ AddOnCheck checkAddOnBoxes(const AddOnTexts &texts, const QDate &date);
 // 1-2-3-4-5 PB-6" (empty when none was given).
 QString addOnConfirmationText(const DrawingAddOns &addOns);
 
+// The add-ons of a drawing of `date` as Search by date and the drawing viewer show them:
+// "3x", or the Double Play drawing "1 2 3 4 5  PB 6"; "none drawn" on a date without that
+// add-on; "not known" when the history does not have it.
+QString powerPlayShownText(const DrawingAddOns &addOns, const QDate &date);
+QString doublePlayShownText(const DrawingAddOns &addOns, const QDate &date);
+
+// The drawing days of the era of `date`, as Search by date names them under its calendar:
+// "Drawings held on Wed and Sat", or "Drawings held on Mon, Wed and Sat" from Monday
+// drawings on. A date before the game's first drawing gets the design's text.
+QString drawingDaysLabelText(const QDate &date);
+
 } // namespace pbz

@@ -4,6 +4,7 @@
 #include "store/DatabaseBackup.h"
 #include "store/DatabaseCreation.h"
 #include "store/DatabaseFile.h"
+#include "store/DrawingHistory.h"
 #include "store/DrawingRules.h"
 #include "store/HistoryNotifier.h"
 
@@ -209,6 +210,7 @@ namespace {
 LookupResult lookUp(const QString &path, const QDate &date)
 {
     LookupResult result;
+    result.gameDate = date;
     QString error;
     auto db = openDrawingDatabase(path, false, &error);
     if (!db) {
@@ -222,9 +224,19 @@ LookupResult lookUp(const QString &path, const QDate &date)
         query.bind(1, date.toString(Qt::ISODate).toStdString());
         if (!query.executeStep())
             return result;
-        for (int k = 0; k < 6; ++k)
+        StoredRow row;
+        row.gameDate = date;
+        for (int k = 0; k < 6; ++k) {
             result.balls[k] = valueText(query.getColumn(k));
+            row.balls[k] = wholeNumber(query.getColumn(k));
+        }
         result.status = LookupResult::Status::Found;
+        // The add-ons are the history's reading of the row, so every window shows the same.
+        QHash<QDate, QString> powerPlayTexts;
+        row.addOns = readStoredAddOns(*db, &powerPlayTexts).value(date);
+        row.powerPlayText = powerPlayTexts.value(date);
+        if (const DrawingAddOns *shown = DrawingHistory::fromRows({row}).addOnsOn(date))
+            result.addOns = *shown;
     } catch (const std::exception &e) {
         result.status = LookupResult::Status::Failed;
         result.error = databaseFailureText(path, e, QStringLiteral("The drawing database %1 could not be read: %2."));

@@ -62,6 +62,10 @@ struct LookupResult {
     enum class Status { Found, NotFound, Failed };
     Status status = Status::NotFound;
     std::array<QString, 6> balls;
+    QDate gameDate; // the date looked up, when it was a date
+    // The add-ons of the drawing found, as the history shows them: the stored ones that
+    // fit their date's rules, else the published ones.
+    DrawingAddOns addOns;
     QString error; // set when status is Failed
 
     bool found() const { return status == Status::Found; }

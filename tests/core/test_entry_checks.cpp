@@ -199,3 +199,28 @@ TEST(EntryChecks, TheAddOnBoxesAreOptionalAndCheckedByTheirDatesRules)
     EXPECT_EQ(addOnConfirmationText(both.addOns), "\rPower Play 3x, Double Play 26-28-31-56-64 PB-13");
     EXPECT_EQ(addOnConfirmationText({}), "");
 }
+
+TEST(EntryChecks, ShownAddOnsAndDrawingDaysFollowTheirDates)
+{
+    DrawingAddOns both;
+    both.powerPlay = 10;
+    both.doublePlay = DoublePlayNumbers{{3, 14, 25, 36, 47}, 8};
+    const QDate monday(2024, 1, 8);
+    EXPECT_EQ(powerPlayShownText(both, monday), "10x");
+    EXPECT_EQ(doublePlayShownText(both, monday), "3 14 25 36 47  PB 8");
+    EXPECT_EQ(powerPlayShownText({}, monday), "not known");
+    EXPECT_EQ(doublePlayShownText({}, monday), "not known");
+    // Before Power Play, in the years without a multiplier, and before Double Play.
+    for (const QDate &date : {QDate(1999, 6, 5), QDate(2013, 5, 4), QDate(2021, 8, 21)})
+        EXPECT_EQ(doublePlayShownText({}, date), "none drawn") << date.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(powerPlayShownText({}, QDate(1999, 6, 5)), "none drawn");
+    EXPECT_EQ(powerPlayShownText({}, QDate(2013, 5, 4)), "none drawn");
+    EXPECT_EQ(powerPlayShownText({}, QDate(2003, 9, 6)), "not known");
+
+    // The design's text up to the Monday drawings, and for a date before the first drawing.
+    for (const QDate &date : {QDate(1990, 1, 1), QDate(2003, 9, 6), QDate(2005, 8, 31), QDate(2021, 8, 22)})
+        EXPECT_EQ(drawingDaysLabelText(date), "Drawings held on Wed and Sat")
+            << date.toString(Qt::ISODate).toStdString();
+    for (const QDate &date : {QDate(2021, 8, 23), QDate(2026, 8, 5)})
+        EXPECT_EQ(drawingDaysLabelText(date), "Drawings held on Mon, Wed and Sat");
+}

@@ -322,3 +322,28 @@ TEST(DrawingStore, AFullDatabaseTakesNoFurtherDrawing)
     EXPECT_EQ(fileBytes(db.store.path()), full);
     EXPECT_EQ(fileBytes(db.store.backupPath()), backup);
 }
+
+TEST(DrawingStore, LookUpsGiveTheAddOnsTheHistoryShows)
+{
+    // 2021-08-23 has its multiplier (3x) published; the Double Play drawing is only stored.
+    Drawing monday = makeDrawing(QDate(2021, 8, 23), {17, 36, 47, 60, 61}, 15);
+    monday.addOns.doublePlay = DoublePlayNumbers{{1, 2, 3, 4, 5}, 6};
+    Drawing stored = makeDrawing(QDate(2024, 1, 10), {1, 2, 3, 4, 5}, 6);
+    stored.addOns.powerPlay = 4;
+    const Drawing none = makeDrawing(QDate(2024, 1, 13), {1, 2, 3, 4, 6}, 7);
+    TestDatabase db({monday, stored, none, Sep6});
+
+    const LookupResult found = db.store.FindDrawingOnDate(monday.gameDate);
+    ASSERT_TRUE(found.found());
+    EXPECT_EQ(found.gameDate, monday.gameDate);
+    EXPECT_EQ(found.addOns.powerPlay, 3);
+    EXPECT_EQ(found.addOns.doublePlay, monday.addOns.doublePlay);
+    EXPECT_EQ(db.store.FetchDrawingByDateText("1/10/2024", "M/d/yyyy").addOns, stored.addOns);
+    EXPECT_TRUE(db.store.FindDrawingOnDate(none.gameDate).addOns.isEmpty());
+
+    // A stored multiplier that breaks its date's rules is not shown; the published one is.
+    execSql(db.store.path(), "UPDATE DrawingAddOns SET PowerPlay = 'abc' WHERE GameDate = '2021-08-23'");
+    execSql(db.store.path(), "UPDATE DrawingAddOns SET PowerPlay = 7 WHERE GameDate = '2024-01-10'");
+    EXPECT_EQ(db.store.FindDrawingOnDate(monday.gameDate).addOns.powerPlay, 3);
+    EXPECT_TRUE(db.store.FindDrawingOnDate(stored.gameDate).addOns.isEmpty());
+}

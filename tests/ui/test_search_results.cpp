@@ -1,7 +1,9 @@
 #include "EntryTestSupport.h"
 #include "entry/ui/frmSearchResults.h"
 #include "widgets/ClickableImage.h"
+#include "widgets/Twips.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,4 +131,74 @@ TEST_F(SearchResultsTest, GetDrawingLooksUpTheDateTheCalendarShows)
     ASSERT_EQ(fakes.messages.shown.size(), 2);
     EXPECT_EQ(fakes.messages.shown[1].text, "There are no drawing results for 8/28/2005\r\nPlease choose another date");
     EXPECT_EQ(dialog->Label2->text(), "Here are the Winning PowerBall Numbers");
+}
+
+TEST_F(SearchResultsTest, TheDesignsControlsKeepTheirPlacesAndTheAddOnsShowBelowThem)
+{
+    // On the design's history: its text under the calendar, in its place.
+    const Twips tw{static_cast<double>(dialog->logicalDpiX())};
+    EXPECT_EQ(dialog->Label9->text(), "Drawings held on Wed and Sat");
+    EXPECT_EQ(dialog->Label9->geometry(), tw.rect(480, 4320, 2295, 255));
+    EXPECT_EQ(dialog->SearchDB->geometry(), tw.rect(4380, 4260, 1215, 375));
+    EXPECT_EQ(dialog->quitform->geometry(), tw.rect(6420, 4260, 1095, 375));
+    const int designBottom = qMax(dialog->SearchDB->geometry().bottom(), dialog->MonthView1->geometry().bottom());
+    for (QLabel *label :
+         {dialog->PowerPlayLabel, dialog->PowerPlayText, dialog->DoublePlayLabel, dialog->DoublePlayText}) {
+        EXPECT_GT(label->y(), designBottom) << label->objectName().toStdString();
+        EXPECT_TRUE(dialog->rect().contains(label->geometry())) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(dialog->PowerPlayLabel->text(), "Power Play:");
+    EXPECT_EQ(dialog->DoublePlayLabel->text(), "Double Play:");
+    EXPECT_EQ(dialog->PowerPlayText->text(), "");
+
+    // 8/27/2005: the published multiplier; no Double Play then.
+    search(QDate(2005, 8, 27));
+    EXPECT_EQ(dialog->PowerPlayText->text(), "5x");
+    EXPECT_EQ(dialog->DoublePlayText->text(), "none drawn");
+}
+
+namespace {
+
+// A history of the Monday drawings, today in January 2024.
+struct SearchMondaysTest : EntryFixture {
+    static QVector<Drawing> drawings()
+    {
+        Drawing d = makeDrawing(QDate(2024, 1, 8), {1, 2, 3, 4, 5}, 6);
+        d.addOns.powerPlay = 2;
+        d.addOns.doublePlay = DoublePlayNumbers{{10, 20, 30, 40, 50}, 26};
+        return {makeDrawing(QDate(2003, 9, 6), {5, 12, 23, 34, 45}, 7), d};
+    }
+    SearchMondaysTest()
+        : EntryFixture(drawings())
+    {
+    }
+    frmSearchResults *open()
+    {
+        fakes.clock.todayValue = QDate(2024, 1, 20);
+        action(*form, "mnuByDate")->trigger();
+        return form->searchResultsWindow();
+    }
+};
+
+} // namespace
+
+TEST_F(SearchMondaysTest, TheDrawingDaysFollowTheMonthShownAndTheAddOnsTheDrawing)
+{
+    frmSearchResults *dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Label9->text(), "Drawings held on Mon, Wed and Sat");
+    EXPECT_GE(dialog->Label9->width(), QFontMetrics(dialog->Label9->font()).horizontalAdvance(dialog->Label9->text()));
+
+    clickDay(dialog->MonthView1, QDate(2024, 1, 8)); // a Monday
+    QTest::mouseClick(dialog->SearchDB, Qt::LeftButton);
+    EXPECT_TRUE(fakes.messages.shown.isEmpty()) << fakes.messages.texts().join('|').toStdString();
+    EXPECT_EQ(dialog->PowerPlayText->text(), "2x");
+    EXPECT_EQ(dialog->DoublePlayText->text(), "10 20 30 40 50  PB 26");
+
+    // Back in the design's years the design's text, and the add-ons of that drawing.
+    clickDay(dialog->MonthView1, QDate(2003, 9, 6));
+    EXPECT_EQ(dialog->Label9->text(), "Drawings held on Wed and Sat");
+    QTest::mouseClick(dialog->SearchDB, Qt::LeftButton);
+    EXPECT_EQ(dialog->PowerPlayText->text(), "not known");
+    EXPECT_EQ(dialog->DoublePlayText->text(), "none drawn");
 }

@@ -2,6 +2,7 @@
 #include "entry/ui/ViewGame.h"
 #include "entry/ui/frmEnterResults.h"
 #include "entry/ui/frmSearchResults.h"
+#include "widgets/Twips.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -161,4 +162,33 @@ TEST_F(ViewGameTest, ClosingTheMainWindowClosesTheDialogsAndTheViewer)
     deleteClosedWindows();
     for (const auto &w : windows)
         EXPECT_TRUE(!w || !w->isVisible());
+}
+
+TEST_F(ViewGameTest, TheAddOnsOfTheDrawingShowBelowTheDesignsControls)
+{
+    execSql(db.store.path(), "INSERT INTO GameData VALUES ('2024-01-08', 1, 2, 3, 4, 5, 6)");
+    execSql(db.store.path(), "INSERT INTO DrawingAddOns VALUES ('2024-01-08', 2, 10, 20, 30, 40, 50, 26)");
+    fillRows(list(*form, "ListView1"), {{"8", "1", "8/27/2005"}, {"1", "1", "1/8/2024"}});
+    doubleClickRow(list(*form, "ListView1"), 0);
+    ViewGame *viewer = form->viewGameWindow();
+    ASSERT_NE(viewer, nullptr);
+    const Twips tw{static_cast<double>(viewer->logicalDpiX())};
+    EXPECT_EQ(viewer->Command1->geometry(), tw.rect(2460, 1920, 795, 315));
+    EXPECT_EQ(viewer->Label1->geometry(), tw.rect(600, 240, 4515, 315));
+    for (QLabel *label :
+         {viewer->PowerPlayLabel, viewer->PowerPlayText, viewer->DoublePlayLabel, viewer->DoublePlayText}) {
+        EXPECT_GT(label->y(), viewer->Command1->geometry().bottom()) << label->objectName().toStdString();
+        EXPECT_TRUE(viewer->rect().contains(label->geometry())) << label->objectName().toStdString();
+    }
+    // The published multiplier of 8/27/2005; Double Play began in 2021.
+    EXPECT_EQ(viewer->PowerPlayLabel->text(), "Power Play:");
+    EXPECT_EQ(viewer->PowerPlayText->text(), "5x");
+    EXPECT_EQ(viewer->DoublePlayLabel->text(), "Double Play:");
+    EXPECT_EQ(viewer->DoublePlayText->text(), "none drawn");
+
+    doubleClickRow(list(*form, "ListView1"), 1);
+    EXPECT_EQ(viewerBoxes(), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(viewer->PowerPlayText->text(), "2x");
+    EXPECT_EQ(viewer->DoublePlayText->text(), "10 20 30 40 50  PB 26");
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "entry/ui/ViewGame.h"
 
+#include "entry/EntryChecks.h"
 #include "platform/DatabaseGuard.h"
 #include "services/TextFormat.h"
 #include "widgets/BallShape.h"
@@ -12,10 +13,12 @@
 namespace pbz {
 
 namespace {
-// The client area the controls are laid out in, in twips; tall enough for the Close
-// button with a margin below it.
+// The client area the controls are laid out in, in twips: the design's, tall enough for
+// the Close button with a margin below it, and two rows below that for the add-ons of the
+// drawing shown.
 constexpr int ClientWidth = 5685;
-constexpr int ClientHeight = 2355;
+constexpr int ClientHeight = 3030;
+constexpr int AddOnRowTop = 2400;
 
 QString notFoundMessage()
 {
@@ -41,13 +44,28 @@ ViewGame::ViewGame(QWidget *parent)
                        designFont("Tahoma", 9.75, true), Qt::AlignCenter);
     Command1 = makeCommandButton(this, "Command1", QStringLiteral("Close"), tw.rect(2460, 1920, 795, 315));
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+
+    const QFont plain = designFont("MS Sans Serif", 8.25);
+    PowerPlayLabel = makeLabel(this, "PowerPlayLabel", QStringLiteral("Power Play:"),
+                               tw.rect(240, AddOnRowTop, 1260, 255), plain, Qt::AlignRight | Qt::AlignVCenter);
+    PowerPlayText = makeLabel(this, "PowerPlayText", QString(), tw.rect(1560, AddOnRowTop, 3885, 255), plain,
+                              Qt::AlignLeft | Qt::AlignVCenter);
+    DoublePlayLabel = makeLabel(this, "DoublePlayLabel", QStringLiteral("Double Play:"),
+                                tw.rect(240, AddOnRowTop + 300, 1260, 255), plain, Qt::AlignRight | Qt::AlignVCenter);
+    DoublePlayText = makeLabel(this, "DoublePlayText", QString(), tw.rect(1560, AddOnRowTop + 300, 3885, 255), plain,
+                               Qt::AlignLeft | Qt::AlignVCenter);
+    PowerPlayLabel->setBuddy(PowerPlayText);
+    DoublePlayLabel->setBuddy(DoublePlayText);
 }
 
-void ViewGame::showDrawing(const QString &dateText, const std::array<QString, 6> &balls)
+void ViewGame::showDrawing(const QString &dateText, const std::array<QString, 6> &balls, const DrawingAddOns &addOns,
+                           const QDate &date)
 {
     for (int k = 0; k < 6; ++k)
         m_boxes[k]->setText(balls[k]);
     Label1->setText(QStringLiteral("Winning Results for: ") + dateText);
+    PowerPlayText->setText(powerPlayShownText(addOns, date));
+    DoublePlayText->setText(doublePlayShownText(addOns, date));
 }
 
 void ViewGame::showGame(QPointer<ViewGame> &viewer, QWidget *owner, const Services &services, const DrawingStore &store,
@@ -72,7 +90,7 @@ void ViewGame::showGame(QPointer<ViewGame> &viewer, QWidget *owner, const Servic
     const bool opening = !viewer;
     if (opening)
         viewer = new ViewGame(owner);
-    viewer->showDrawing(selectedGameDate, result.balls);
+    viewer->showDrawing(selectedGameDate, result.balls, result.addOns, result.gameDate);
     if (opening)
         centreOnScreen(viewer);
     bringToFront(viewer);

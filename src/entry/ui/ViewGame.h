@@ -21,8 +21,10 @@ class ViewGame : public QWidget, public BallBoxRow {
 public:
     explicit ViewGame(QWidget *parent = nullptr);
 
-    // Fills the viewer: "Winning Results for: " + the date text, and the six numbers.
-    void showDrawing(const QString &dateText, const std::array<QString, 6> &balls);
+    // Fills the viewer: "Winning Results for: " + the date text, the six numbers, and below
+    // them the add-ons of that drawing of `date`.
+    void showDrawing(const QString &dateText, const std::array<QString, 6> &balls, const DrawingAddOns &addOns,
+                     const QDate &date);
 
     // Shows the drawing of a Last Date text (as the lists wrote it) in the one viewer,
     // opening it or refilling it and bringing it to the front. An empty text, or one
@@ -34,8 +36,11 @@ public:
     QLabel *Label1 = nullptr;
     QLabel *Label8 = nullptr;
     QPushButton *Command1 = nullptr;
-
-private:
+    // The add-ons of the drawing shown, below the design's controls.
+    QLabel *PowerPlayLabel = nullptr;
+    QLabel *PowerPlayText = nullptr;
+    QLabel *DoublePlayLabel = nullptr;
+    QLabel *DoublePlayText = nullptr;
 };
 
 } // namespace pbz

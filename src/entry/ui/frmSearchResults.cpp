@@ -1,5 +1,6 @@
 #include "entry/ui/frmSearchResults.h"
 
+#include "entry/EntryChecks.h"
 #include "platform/DatabaseGuard.h"
 #include "services/TextFormat.h"
 #include "store/DrawingRules.h"
@@ -11,13 +12,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace pbz {
 
 namespace {
-// The client area the controls are laid out in, in twips.
+// The client area the controls are laid out in, in twips: the design's, and a row below
+// it for the add-ons of the drawing shown.
 constexpr int ClientWidth = 8655;
-constexpr int ClientHeight = 4770;
+constexpr int ClientHeight = 5190;
+constexpr int AddOnRowTop = 4800;
+// Label9's designed place; the longer text of the Monday drawings widens it.
+constexpr int Label9Left = 480;
+constexpr int Label9Width = 2295;
+constexpr int Label9WideWidth = 2880;
 } // namespace
 
 frmSearchResults::frmSearchResults(const Services &services, const DrawingStore &store, QWidget *parent)
@@ -44,10 +52,22 @@ frmSearchResults::frmSearchResults(const Services &services, const DrawingStore 
     Label7 = makeLabel(this, "Label7", QStringLiteral("Drawing Date: "), tw.rect(5520, 3120, 1095, 255), plain,
                        Qt::AlignRight | Qt::AlignVCenter);
     Label6 = makeDateLabel(this, tw.rect(6720, 3060, 1455, 315), Label7);
-    Label9 =
-        makeLabel(this, "Label9", QStringLiteral("Drawings held on Wed and Sat"), tw.rect(480, 4320, 2295, 255), plain);
+    Label9 = makeLabel(this, "Label9", QStringLiteral("Drawings held on Wed and Sat"),
+                       tw.rect(Label9Left, 4320, Label9Width, 255), plain);
     SearchDB = makeCommandButton(this, "SearchDB", QStringLiteral("Get Drawing"), tw.rect(4380, 4260, 1215, 375));
     quitform = makeCommandButton(this, "quitform", QStringLiteral("Cancel"), tw.rect(6420, 4260, 1095, 375));
+
+    // The add-ons of the drawing shown, in a row of their own under the design's controls.
+    PowerPlayLabel = makeLabel(this, "PowerPlayLabel", QStringLiteral("Power Play:"),
+                               tw.rect(240, AddOnRowTop, 1020, 255), plain, Qt::AlignRight | Qt::AlignVCenter);
+    PowerPlayText = makeLabel(this, "PowerPlayText", QString(), tw.rect(1320, AddOnRowTop, 1620, 255), plain,
+                              Qt::AlignLeft | Qt::AlignVCenter);
+    DoublePlayLabel = makeLabel(this, "DoublePlayLabel", QStringLiteral("Double Play:"),
+                                tw.rect(3480, AddOnRowTop, 1260, 255), plain, Qt::AlignRight | Qt::AlignVCenter);
+    DoublePlayText = makeLabel(this, "DoublePlayText", QString(), tw.rect(4800, AddOnRowTop, 3615, 255), plain,
+                               Qt::AlignLeft | Qt::AlignVCenter);
+    PowerPlayLabel->setBuddy(PowerPlayText);
+    DoublePlayLabel->setBuddy(DoublePlayText);
 
     // The boxes only show a result: the tab order goes from the calendar to the buttons.
     for (QLineEdit *box : m_boxes)
@@ -56,8 +76,20 @@ frmSearchResults::frmSearchResults(const Services &services, const DrawingStore 
     setTabOrder(SearchDB, quitform);
 
     connect(MonthView1, &QCalendarWidget::clicked, this, &frmSearchResults::MonthView1_DateClick);
+    connect(MonthView1, &QCalendarWidget::currentPageChanged, this, &frmSearchResults::showDrawingDays);
+    showDrawingDays();
     connect(SearchDB, &QPushButton::clicked, this, &frmSearchResults::SearchDB_Click);
     connect(quitform, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmSearchResults::showDrawingDays()
+{
+    // The days of the month the calendar shows, or of today while it shows a later one.
+    const QDate monthEnd = QDate(MonthView1->yearShown(), MonthView1->monthShown(), 1).addMonths(1).addDays(-1);
+    const QString text = drawingDaysLabelText(std::min(monthEnd, m_services.clock->today()));
+    Label9->setText(text);
+    const bool designText = text == QStringLiteral("Drawings held on Wed and Sat");
+    Label9->resize(m_tw(designText ? Label9Width : Label9WideWidth), Label9->height());
 }
 
 void frmSearchResults::dateAccepted()
@@ -84,6 +116,8 @@ void frmSearchResults::SearchDB_Click()
         Label2->setText(QStringLiteral("Here are the Winning Numbers for:  ") + dateText);
         for (int k = 0; k < 6; ++k)
             m_boxes[k]->setText(result.balls[k]);
+        PowerPlayText->setText(powerPlayShownText(result.addOns, date));
+        DoublePlayText->setText(doublePlayShownText(result.addOns, date));
     } else {
         tell(QStringLiteral("There are no drawing results for ") + dateText +
                  QStringLiteral("\r\nPlease choose another date"),

@@ -30,11 +30,21 @@ public:
     QLabel *Label7 = nullptr;
     QLabel *Label9 = nullptr;
     QPushButton *SearchDB = nullptr;
+    // The add-ons of the drawing shown, below the design's controls: the Power Play
+    // multiplier and the Double Play drawing (empty until a drawing is shown).
+    QLabel *PowerPlayLabel = nullptr;
+    QLabel *PowerPlayText = nullptr;
+    QLabel *DoublePlayLabel = nullptr;
+    QLabel *DoublePlayText = nullptr;
 
 protected:
     QPushButton *dateCommand() const override { return SearchDB; }
     // Get Drawing enabled and focused.
     void dateAccepted() override;
+
+private:
+    // Label9: the drawing days of the era of the month the calendar shows.
+    void showDrawingDays();
 };
 
 } // namespace pbz
