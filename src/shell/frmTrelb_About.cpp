@@ -25,6 +25,14 @@ constexpr int FrameWidth = 7560;
 
 } // namespace
 
+QString frmTrelb_About::licenceNotice()
+{
+    return QStringLiteral("Copyright 2026 the PowerBall Zentrope developers. This program comes with ABSOLUTELY "
+                          "NO WARRANTY. It is free software, and you are welcome to redistribute it and/or modify "
+                          "it under the terms of the GNU General Public License, version 3 or (at your option) any "
+                          "later version: https://www.gnu.org/licenses/");
+}
+
 frmTrelb_About *frmTrelb_About::instance()
 {
     return openBox().data();
@@ -88,6 +96,23 @@ frmTrelb_About::frmTrelb_About(QWidget *owner)
     lblVersion->setFont(designFont("Arial", 9, true));
     lblVersion->move(tw(5580), tw(1560));
     lblVersion->adjustSize();
+
+    // Below the design's texts: the version as `quorvane --version` prints it, and the
+    // licence notice, left of the Close button.
+    const QFont small = designFont("Arial", 8);
+    lblFullVersion = new QLabel(QStringLiteral("quorvane %1").arg(QLatin1String(VersionText)), Frame1);
+    lblFullVersion->setObjectName(QStringLiteral("lblFullVersion"));
+    lblFullVersion->setFont(small);
+    lblFullVersion->setGeometry(tw.rect(120, 1860, 5760, 240));
+    lblFullVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    lblLicence = new QLabel(licenceNotice(), Frame1);
+    lblLicence->setObjectName(QStringLiteral("lblLicence"));
+    lblLicence->setFont(small);
+    lblLicence->setWordWrap(true);
+    lblLicence->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblLicence->setGeometry(tw.rect(120, 2130, 5760, 1110));
+    lblLicence->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     Cancel = new QPushButton(QStringLiteral("Close"), this);
     Cancel->setObjectName(QStringLiteral("Cancel"));

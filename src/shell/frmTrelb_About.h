@@ -8,8 +8,9 @@
 
 namespace pbz {
 
-// The About box: the product's logo, title, version and icon, and a Close button. A tool
-// window, modeless; there is never more than one. It is deleted when closed.
+// The About box: the product's logo, title, version and icon, the licence notice, and a
+// Close button. A tool window, modeless; there is never more than one. It is deleted
+// when closed.
 class frmTrelb_About : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,13 @@ public:
     QLabel *lblAppName = nullptr;
     QLabel *lblVersion = nullptr;
     QPushButton *Cancel = nullptr;
+    // Below the design's texts: the whole version ("quorvane 2.3.59", as --version prints
+    // it) and the licence notice.
+    QLabel *lblFullVersion = nullptr;
+    QLabel *lblLicence = nullptr;
+
+    // The notice of the program's licence (GPL-3.0-or-later) and its lack of warranty.
+    static QString licenceNotice();
 
 private:
     explicit frmTrelb_About(QWidget *owner);

@@ -1,4 +1,5 @@
 #include "FormControls.h"
+#include "ProgramRun.h"
 #include "entry/ui/frmEnterResults.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TestDatabase.h"
@@ -8,6 +9,7 @@
 #include "shell/frmTrelb_About.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/LoadedWindows.h"
+#include "widgets/Twips.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -199,6 +201,43 @@ TEST(WebLinks, BannersOpenTheHomePageThroughTheDesktop)
 
     EXPECT_EQ(catcher.urls, QVector<QUrl>{QUrl(LotteryHomePage)});
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
+}
+
+TEST_F(LinksFixture, AboutShowsTheLicenceAndTheVersionAsTheCommandLinePrintsItBelowTheDesignsTexts)
+{
+    auto version = startProgram({QStringLiteral("--version")});
+    const ProgramRun run = finish(*version);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+    action(*form, "mnuHAbout")->trigger();
+    frmTrelb_About *about = frmTrelb_About::instance();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->lblFullVersion->text(), QString::fromUtf8(run.out).trimmed());
+    const QString licence = about->lblLicence->text();
+    for (const char *part : {"GNU General Public License", "version 3 or (at your option) any later version",
+                             "NO WARRANTY", "free software"})
+        EXPECT_TRUE(licence.contains(QLatin1String(part))) << part;
+
+    // The design's texts and places stay; the new ones sit below them, inside the frame,
+    // clear of Close, and show whole.
+    const Twips tw{static_cast<double>(about->logicalDpiX())};
+    EXPECT_EQ(about->size(), QSize(tw(8040), tw(3660)));
+    EXPECT_EQ(about->lblWarning->geometry(), tw.rect(960, 1200, 2715, 555));
+    EXPECT_EQ(about->lblVersion->text(), "Version 2.3s");
+    EXPECT_EQ(about->Cancel->geometry(), tw.rect(6240, 2760, 1035, 375));
+    const int designBottom = qMax(about->lblWarning->geometry().bottom(), about->lblVersion->geometry().bottom());
+    const QRect close(about->Frame1->mapFrom(about, about->Cancel->pos()), about->Cancel->size());
+    for (QLabel *label : {about->lblFullVersion, about->lblLicence}) {
+        EXPECT_GT(label->y(), designBottom) << label->objectName().toStdString();
+        EXPECT_TRUE(about->Frame1->contentsRect().contains(label->geometry())) << label->objectName().toStdString();
+        EXPECT_FALSE(label->geometry().intersects(close)) << label->objectName().toStdString();
+        EXPECT_LE(label->heightForWidth(label->width()) > 0 ? label->heightForWidth(label->width())
+                                                            : label->sizeHint().height(),
+                  label->height())
+            << label->objectName().toStdString();
+    }
+    EXPECT_GE(about->lblFullVersion->width(), about->lblFullVersion->sizeHint().width());
+    EXPECT_GT(about->lblLicence->y(), about->lblFullVersion->geometry().bottom());
 }
 
 #include "test_about_help.moc"
