@@ -3,8 +3,10 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace pbz {
 
@@ -56,9 +58,30 @@ int QtMessageBoxes::choose(QWidget *parent, const QString &text, const QStringLi
     return static_cast<int>(buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
 }
 
-bool DesktopBrowser::open(const QUrl &url)
+bool DesktopBrowser::open(const QUrl &url, std::function<void()> failedLater)
 {
-    return QDesktopServices::openUrl(url);
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!failedLater || launcher.isEmpty())
+        return QDesktopServices::openUrl(url);
+    // The process stays until xdg-open ends (in a bare session that is when the browser
+    // it started closes), so it is not parented: closing the program leaves the browser.
+    auto *process = new QProcess;
+    process->setProgram(launcher);
+    process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed = std::move(failedLater)](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             failed();
+                     });
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        delete process;
+        return false;
+    }
+    return true;
 }
 
 QStringList QtFileDialogs::openFiles(QWidget *parent, const QString &caption, const QString &filter)

@@ -35,10 +35,13 @@ public:
     int choose(QWidget *parent, const QString &text, const QStringList &choices, int defaultChoice) override;
 };
 
-// The user's default browser through the desktop (xdg-open).
+// The user's default browser through the desktop (xdg-open). Asked to report a later
+// failure, it runs xdg-open itself and watches how it ends: xdg-open starts whatever the
+// desktop opens the address with, and ends with a failure status when it found nothing.
 class DesktopBrowser : public Browser {
 public:
-    bool open(const QUrl &url) override;
+    using Browser::open;
+    bool open(const QUrl &url, std::function<void()> failedLater) override;
 };
 
 class QtFileDialogs : public FileDialogs {

@@ -2,6 +2,7 @@
 
 #include "services/ProgramFiles.h"
 #include "widgets/ClickableImage.h"
+#include "widgets/HelpWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +35,16 @@ void openHelpPage(const Services &services, QWidget *parent, const QUrl &url)
             MessageBoxes::Icon::Warning);
         return;
     }
-    openInBrowser(services, parent, url);
+    // Without a browser the page is shown here, naming its file.
+    const auto showHere = [services, window = QPointer<QWidget>(parent), owned = parent != nullptr, url] {
+        if (owned && !window)
+            return; // the window that asked is gone: the program is closing
+        HelpWindow::showPage(url, window ? window->window() : nullptr,
+                             [services, window](const QUrl &link) { openInBrowser(services, window, link); });
+    };
+    if (services.browser && services.browser->open(url, showHere))
+        return;
+    showHere();
 }
 
 void openLotteryHomePage(const Services &services, QWidget *parent)

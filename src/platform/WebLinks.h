@@ -19,8 +19,9 @@ QUrl helpPageUrl();
 // be opened and returns false.
 bool openInBrowser(const Services &services, QWidget *parent, const QUrl &url);
 
-// Help: opens the help page (the one beside the program unless told otherwise), or says
-// that it is missing.
+// Help: opens the help page (the one beside the program unless told otherwise) in the
+// browser, or, when no browser opens it, in a help window of the program that names its
+// file; says so when the page is missing.
 void openHelpPage(const Services &services, QWidget *parent, const QUrl &page = helpPageUrl());
 
 // Opens LotteryHomePage.

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -55,10 +56,13 @@ public:
 };
 
 // Opens an address or a local file in the user's web browser; false when none started.
+// A browser that seemed to start but then opened nothing (the desktop's launcher found no
+// browser) calls `failedLater`, when given, once, later, on the caller's thread.
 class Browser {
 public:
     virtual ~Browser() = default;
-    virtual bool open(const QUrl &url) = 0;
+    virtual bool open(const QUrl &url, std::function<void()> failedLater) = 0;
+    bool open(const QUrl &url) { return open(url, {}); }
 };
 
 // File choosers for the commands that read or write a file the user names.

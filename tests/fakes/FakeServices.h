@@ -6,6 +6,7 @@
 #include <QVector>
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace pbz::testing {
 
@@ -109,14 +110,28 @@ public:
     }
 };
 
+// Records every address opened and answers as the test set it. With `failsLater`, an
+// open seems to succeed and its failure is kept for the test to report (reportFailures).
 class FakeBrowser : public Browser {
 public:
     QVector<QUrl> opened;
     bool succeed = true;
-    bool open(const QUrl &url) override
+    bool failsLater = false;
+    std::vector<std::function<void()>> pendingFailures;
+    using Browser::open;
+    bool open(const QUrl &url, std::function<void()> failedLater) override
     {
         opened << url;
+        if (succeed && failsLater && failedLater)
+            pendingFailures.push_back(std::move(failedLater));
         return succeed;
+    }
+    void reportFailures()
+    {
+        auto failures = std::move(pendingFailures);
+        pendingFailures.clear();
+        for (auto &failed : failures)
+            failed();
     }
 };
 

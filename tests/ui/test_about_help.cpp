@@ -8,6 +8,7 @@
 #include "shell/PBForm.h"
 #include "shell/frmTrelb_About.h"
 #include "widgets/ClickableImage.h"
+#include "widgets/HelpWindow.h"
 #include "widgets/LoadedWindows.h"
 #include "widgets/Twips.h"
 
@@ -16,8 +17,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 // Readable QString values in failure messages.
@@ -155,19 +158,91 @@ TEST_F(LinksFixture, BothBannerPicturesOpenTheHomePage)
               (QVector<QUrl>{QUrl(QString::fromLatin1(LotteryHomePage)), QUrl(QString::fromLatin1(LotteryHomePage))}));
 }
 
-TEST_F(LinksFixture, HelpAndHomePageFailuresNameTheAddress)
+TEST_F(LinksFixture, AHomePageThatNoBrowserOpensIsNamed)
 {
-    helpPageBesideProgram();
     fakes.browser.succeed = false;
-    action(*form, "mnuHPB")->trigger();
-    ASSERT_EQ(fakes.messages.shown.size(), 1);
-    EXPECT_EQ(fakes.messages.shown[0].text,
-              "No web browser could be started to open " + QDir::toNativeSeparators(helpPageUrl().toLocalFile()));
-
     QTest::mouseClick(control<ClickableImage>(*form, QStringLiteral("Image1")), Qt::LeftButton);
-    ASSERT_EQ(fakes.messages.shown.size(), 2);
-    EXPECT_EQ(fakes.messages.shown[1].text, "No web browser could be started to open https://www.powerball.com/");
-    EXPECT_EQ(fakes.browser.opened.size(), 2);
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_EQ(fakes.messages.shown[0].text, "No web browser could be started to open https://www.powerball.com/");
+    EXPECT_EQ(fakes.browser.opened.size(), 1);
+}
+
+TEST_F(LinksFixture, WithoutABrowserHelpShowsThePageInTheProgramAndNamesItsFile)
+{
+    const QString page = helpPageBesideProgram();
+    const QString named = "It is the file " + QDir::toNativeSeparators(page) + ".";
+
+    // No browser starts at all.
+    fakes.browser.succeed = false;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    HelpWindow *help = HelpWindow::instance();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->note()->text().endsWith(named)) << help->note()->text().toStdString();
+    EXPECT_EQ(help->page()->documentTitle(), "PowerBall Zentrope Help");
+    EXPECT_TRUE(help->page()->toPlainText().contains("Quick Pick"));
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+    // Help again: the same window.
+    action(*form, "mnuHPB")->trigger();
+    EXPECT_EQ(HelpWindow::instance(), help);
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(HelpWindow::instance(), nullptr);
+
+    // The launcher starts, then finds no browser: the page shows once that is known.
+    fakes.browser.succeed = true;
+    fakes.browser.failsLater = true;
+    action(*form, "mnuHPB")->trigger();
+    EXPECT_EQ(HelpWindow::instance(), nullptr);
+    fakes.browser.reportFailures();
+    ASSERT_NE(HelpWindow::instance(), nullptr);
+    EXPECT_TRUE(HelpWindow::instance()->isVisible());
+    EXPECT_TRUE(HelpWindow::instance()->note()->text().endsWith(named));
+    EXPECT_EQ(fakes.browser.opened.size(), 3);
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
+
+    // It closes with the main window.
+    form->close();
+    form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(HelpWindow::instance(), nullptr);
+}
+
+TEST(WebLinks, TheDesktopBrowserReportsALauncherThatFoundNoBrowser)
+{
+    // A stand-in xdg-open first on PATH, ending as the real one does when it finds a browser
+    // (0) or finds none (3).
+    QTemporaryDir bin;
+    const QString launcher = bin.filePath("xdg-open");
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + oldPath);
+    struct Restore {
+        QByteArray path;
+        ~Restore() { qputenv("PATH", path); }
+    } restore{oldPath};
+
+    for (const int status : {3, 0}) {
+        {
+            QFile script(launcher);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            script.write("#!/bin/sh\necho \"$1\" > \"$0.arg\"\nexit " + QByteArray::number(status) + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QFile::remove(launcher + ".arg");
+        DesktopBrowser desktop;
+        bool failed = false;
+        ASSERT_TRUE(desktop.open(QUrl::fromLocalFile("/tmp/some page.htm"), [&failed] { failed = true; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(launcher + ".arg"); }, 10000));
+        if (status != 0)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return failed; }, 10000));
+        else
+            QTest::qWait(200);
+        EXPECT_EQ(failed, status != 0) << status;
+        EXPECT_EQ(fileBytes(launcher + ".arg"), "/tmp/some page.htm\n");
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(WebLinks, MissingHelpPageIsNamedAndNoBrowserOpens)
