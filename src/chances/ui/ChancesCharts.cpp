@@ -1,5 +1,7 @@
 #include "chances/ui/ChancesCharts.h"
 
+#include "widgets/ReadableColour.h"
+
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -73,6 +75,54 @@ QChartView *withAxes(QChart *chart, QValueAxis *x, QValueAxis *y, QWidget *paren
         s->attachAxis(y);
     }
     return chartView(chart, parent);
+}
+
+// The colours the chart's background is drawn in: its brush's colour or gradient stops,
+// and the plot area's where it is drawn.
+QVector<QColor> backgroundColours(const QChart &chart)
+{
+    QVector<QBrush> brushes{chart.backgroundBrush()};
+    if (chart.isPlotAreaBackgroundVisible())
+        brushes << chart.plotAreaBackgroundBrush();
+    QVector<QColor> colours;
+    for (const QBrush &brush : brushes) {
+        if (const QGradient *gradient = brush.gradient())
+            for (const QGradientStop &stop : gradient->stops())
+                colours << stop.second;
+        else if (brush.style() != Qt::NoBrush)
+            colours << brush.color();
+    }
+    return colours;
+}
+
+// `colour` a share `weight` of the way from `base`.
+QColor mixed(const QColor &base, const QColor &colour, double weight)
+{
+    const auto mix = [&](double b, double c) { return b + (c - b) * weight; };
+    return QColor::fromRgbF(static_cast<float>(mix(base.redF(), colour.redF())),
+                            static_cast<float>(mix(base.greenF(), colour.greenF())),
+                            static_cast<float>(mix(base.blueF(), colour.blueF())));
+}
+
+// Makes a marker line stand out, under the light and the dark theme alike, from the
+// chart's background and from the area drawn behind it: the area is faded towards the
+// background, and the line takes the nearest colour to its theme's that has the contrast
+// of a graphic (3:1) with both. Call once the chart has its theme.
+void standOut(const QChart &chart, QLineSeries *line, QAreaSeries *behind)
+{
+    const QVector<QColor> backgrounds = backgroundColours(chart);
+    if (backgrounds.isEmpty())
+        return;
+    const QColor fill = mixed(backgrounds.front(), behind->color(), 0.45);
+    behind->setColor(fill);
+    QColor colour = line->color();
+    for (const QColor &background : backgrounds)
+        colour = readableOn(background, colour, LargeTextContrast);
+    colour = readableOn(fill, colour, LargeTextContrast);
+    QPen pen = line->pen();
+    pen.setColor(colour);
+    pen.setWidthF(3);
+    line->setPen(pen);
 }
 
 } // namespace
@@ -183,16 +233,15 @@ QWidget *makeFairnessChart(const QVector<double> &fairChiSquares, double chiSqua
     observed->append(chiSquare, top * 1.05);
     chart->addSeries(fair);
     chart->addSeries(observed);
-    QPen pen = observed->pen();
-    pen.setWidthF(3);
-    observed->setPen(pen);
 
     auto *x = new QValueAxis;
     x->setRange(low, low + Bins * width);
     x->setLabelFormat(QStringLiteral("%d"));
     x->applyNiceNumbers();
     x->setTitleText(QStringLiteral("Chi-square"));
-    return withAxes(chart, x, countAxis(top, QStringLiteral("Histories")), parent);
+    QChartView *view = withAxes(chart, x, countAxis(top, QStringLiteral("Histories")), parent);
+    standOut(*chart, observed, fair);
+    return view;
 }
 
 QWidget *makePrizeChart(const PrizeTable &prizes, const Game &game, QWidget *parent)
