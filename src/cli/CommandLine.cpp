@@ -175,9 +175,9 @@ CommandLine::CommandLine(const QStringList &arguments)
         if (!isGlobal(name))
             options.insert(name, m_parser.value(name));
     m_arguments = SubcommandArguments(positional.mid(1), options);
-    m_error = m_command->check(m_arguments);
+    m_error = misplacedOption(m_command);
     if (m_error.isEmpty())
-        m_error = misplacedOption(m_command);
+        m_error = m_command->check(m_arguments);
 }
 
 QString CommandLine::misplacedOption(const Subcommand *command) const

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 namespace pbz {
@@ -168,6 +169,10 @@ int runWheelCommand(const QString &database, const WheelArguments &a, QIODevice 
         if (!powerBalls)
             return tellUsageError(err, QStringLiteral("--power-ball needs whole numbers separated by commas, such as "
                                                       "7 or 7,12 (found \"%1\")")
+                                           .arg(*a.powerBalls));
+        if (std::any_of(powerBalls->begin(), powerBalls->end(), [](int p) { return p < 1; }))
+            return tellUsageError(err, QStringLiteral("--power-ball needs Powerball numbers from 1 on, such as 7 or "
+                                                      "7,12 (found \"%1\")")
                                            .arg(*a.powerBalls));
         request.powerBalls = *powerBalls;
     }
