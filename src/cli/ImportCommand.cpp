@@ -3,6 +3,7 @@
 #include "store/DataFolder.h"
 #include "store/DrawingImport.h"
 #include "store/DrawingStore.h"
+#include "store/PickStore.h"
 
 namespace pbz {
 
@@ -18,7 +19,9 @@ QString checkImport(const SubcommandArguments &arguments)
 int runImport(const SubcommandArguments &arguments, const SubcommandContext &c)
 {
     makeDataFolder(c.location);
-    const ImportResult result = importDrawings(DrawingStore(c.database), arguments.positional(), c.today);
+    const DrawingStore store(c.database);
+    scorePicksOnAppend(store);
+    const ImportResult result = importDrawings(store, arguments.positional(), c.today);
     if (!result.ok) {
         for (const ImportProblem &p : result.problems)
             writeLine(c.err, p.text());
