@@ -176,7 +176,7 @@ CommandLine::CommandLine(const QStringList &arguments)
             options.insert(name, m_parser.value(name));
     m_arguments = SubcommandArguments(positional.mid(1), options);
     m_error = misplacedOption(m_command);
-    if (m_error.isEmpty())
+    if (m_error.isEmpty() && m_command->check)
         m_error = m_command->check(m_arguments);
 }
 

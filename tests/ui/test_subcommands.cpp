@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,27 @@ QStringList optionArguments(const SubcommandOption &option)
 }
 
 } // namespace
+
+// The parser knows each option once for all commands: a name must mean the same everywhere.
+TEST(Subcommands, TheTableIsConsistent)
+{
+    QMap<QString, bool> takesValue{{"database", true}, {"help", false}, {"version", false}};
+    QStringList names;
+    for (const Subcommand &command : subcommandTable()) {
+        EXPECT_FALSE(names.contains(command.name)) << command.name.toStdString();
+        names << command.name;
+        EXPECT_TRUE(command.run) << command.name.toStdString();
+        EXPECT_FALSE(command.usage.isEmpty()) << command.name.toStdString();
+        for (const SubcommandOption &option : command.options) {
+            const std::string name = (command.name + " --" + option.name).toStdString();
+            if (takesValue.contains(option.name)) {
+                EXPECT_EQ(takesValue[option.name], option.takesValue()) << name;
+            }
+            takesValue.insert(option.name, option.takesValue());
+            EXPECT_FALSE(option.description.isEmpty()) << name;
+        }
+    }
+}
 
 TEST(Subcommands, EveryOptionOfEveryCommandGivenTwiceIsRefused)
 {
