@@ -1,8 +1,8 @@
 #include "cli/ValueCommand.h"
 
 #include "cli/CommandOutput.h"
+#include "cli/CommandSupport.h"
 #include "cli/SubcommandTable.h"
-#include "cli/TicketCommands.h"
 #include "services/TextFormat.h"
 #include "tickets/TicketValue.h"
 #include "tickets/TicketValueText.h"

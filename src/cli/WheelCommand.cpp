@@ -1,8 +1,8 @@
 #include "cli/WheelCommand.h"
 
 #include "cli/CommandOutput.h"
+#include "cli/CommandSupport.h"
 #include "cli/SubcommandTable.h"
-#include "cli/TicketCommands.h"
 #include "stats/PrizeTiers.h"
 #include "wheels/Wheel.h"
 #include "wheels/WheelText.h"
