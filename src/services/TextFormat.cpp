@@ -3,6 +3,7 @@
 #include <QJsonValue>
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace pbz {
 
@@ -71,6 +72,27 @@ QStringList wrapped(const QString &text, int width)
     if (!line.isEmpty())
         lines << line;
     return lines;
+}
+
+QString oneLineText(const QString &text, int maxChars)
+{
+    QString line;
+    line.reserve(std::min<qsizetype>(text.size(), maxChars + 1));
+    for (const QChar c : text) {
+        if (line.size() > maxChars)
+            break;
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'\v' || c == u'\f')
+            line += u' ';
+        else if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
+            line += c;
+    }
+    line = line.trimmed();
+    if (line.size() <= maxChars)
+        return line;
+    qsizetype cut = std::max(0, maxChars - 3);
+    if (cut > 0 && line[cut - 1].isHighSurrogate())
+        --cut; // never half a character
+    return line.left(cut).trimmed() + QStringLiteral("...");
 }
 
 } // namespace pbz
