@@ -120,9 +120,12 @@ QString openUserFile(QFile &file, const QString &path, qint64 maxBytes)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int cause = errno;
-        return cause == ENOENT
-                   ? QStringLiteral("the file does not exist")
-                   : QStringLiteral("the file cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(cause)));
+        struct stat st {};
+        if (cause == ENOENT)
+            return QStringLiteral("the file does not exist");
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return notRegular(st.st_mode); // a socket cannot be opened at all
+        return QStringLiteral("the file cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(cause)));
     }
     struct stat st {};
     QString refusal;
