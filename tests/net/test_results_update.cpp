@@ -386,16 +386,18 @@ TEST(ResultsUpdate, TheWholeUpdateHasOneTimeLimitAndEachSourceItsSilence)
 
 TEST(ResultsUpdate, AFileCutShortOfItsAnnouncedLengthImportsNothing)
 {
-    // The last row's multiplier 10 cut to 1: what arrived still parses.
     QByteArray whole = fixture("ny-powerball.csv");
+    const QByteArray lastRow = "08/19/2026,03 11 27 44 68 09,10\n";
     whole.replace("08/19/2026,03 11 27 44 68 09,2\n", "");
-    whole += "08/19/2026,03 11 27 44 68 09,10\n";
+    whole += lastRow;
     HttpTestServer server;
+    // Compressed, and cut where a row ends: what arrived parses, one drawing short.
     Response cut = HttpTestServer::file(gzipped(whole, 0));
     cut.headers << "Content-Encoding: gzip";
     cut.announcedLength = cut.body.size();
-    cut.body.chop(8 + 2); // gzip's trailer and the row's last "0\n"
+    cut.body.chop(8 + lastRow.size()); // gzip's trailer and the last row
     server.serve("/cut", cut);
+    // The last row's multiplier 10 cut to 1.
     Response shorter = HttpTestServer::file(whole.left(whole.size() - 2));
     shorter.announcedLength = whole.size();
     server.serve("/shorter", shorter);
