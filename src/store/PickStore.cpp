@@ -1,7 +1,9 @@
 #include "store/PickStore.h"
 
+#include "store/DatabaseFile.h"
 #include "store/DrawingHistory.h"
 #include "store/DrawingStore.h"
+#include "store/HistoryNotifier.h"
 #include "store/RuleEras.h"
 
 #include <QFile>
@@ -20,12 +22,6 @@ constexpr const char *CreateTable = "CREATE TABLE IF NOT EXISTS KeptPicks ("
                                     "DrawingDate TEXT NOT NULL, Ball1 INTEGER NOT NULL, Ball2 INTEGER NOT NULL, "
                                     "Ball3 INTEGER NOT NULL, Ball4 INTEGER NOT NULL, Ball5 INTEGER NOT NULL, "
                                     "PowerBall INTEGER NOT NULL, WhitesMatched INTEGER, PowerMatched INTEGER)";
-
-void setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-}
 
 QString failure(const QString &path, const char *what, const std::exception &e)
 {
@@ -70,7 +66,7 @@ bool readOnly(SQLite::Database &db)
 // Scores the unscored picks whose drawing the history counts; throws on a failing
 // statement. A pick is scored against the first drawing stored on its date, exactly when
 // the history counts that drawing.
-void scoreOn(SQLite::Database &db)
+int scoreOn(SQLite::Database &db)
 {
     const DrawingHistory history = DrawingHistory::read(db);
     SQLite::Statement pending(db, "SELECT PickId, DrawingDate, Ball1, Ball2, Ball3, Ball4, Ball5, PowerBall "
@@ -100,6 +96,7 @@ void scoreOn(SQLite::Database &db)
         update.exec();
         update.reset();
     }
+    return static_cast<int>(scores.size());
 }
 
 } // namespace
@@ -133,9 +130,25 @@ int whiteMatches(const std::array<int, 5> &whites, const std::array<int, 5> &dra
         whites.begin(), whites.end(), [&](int w) { return std::find(drawn.begin(), drawn.end(), w) != drawn.end(); }));
 }
 
+PickStore::PickStore(const DrawingStore &store)
+    : m_path(store.path())
+    , m_notifier(store.notifier())
+{
+}
+
 PickStore::PickStore(QString databasePath)
     : m_path(std::move(databasePath))
 {
+}
+
+void PickStore::announce(bool changed, int scored) const
+{
+    if (!m_notifier)
+        return;
+    HistoryChange change;
+    change.picksChanged = changed;
+    change.picksScored = scored;
+    m_notifier->announce(change);
 }
 
 bool PickStore::prepare(QString *error) const
@@ -187,15 +200,10 @@ bool PickStore::keepPicks(PickKind kind, const QVector<std::pair<std::array<int,
                           QString *refusal) const
 {
     try {
-        auto db = openFile(m_path, true, error);
-        if (!db)
+        const std::unique_ptr<WriteTransaction> write = WriteTransaction::begin(m_path, error, failure);
+        if (!write)
             return false;
-        SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-        if (readOnly(*db)) {
-            setError(error,
-                     QStringLiteral("%1: the drawing database %2 is read-only.").arg(failure, quotedPath(m_path)));
-            return false;
-        }
+        SQLite::Database *db = &write->db();
         db->exec(CreateTable);
         const QDate latest = DrawingHistory::read(*db).last();
         const QDate drawingDate = pickDrawingDate(pickedAt.date(), latest);
@@ -232,7 +240,8 @@ bool PickStore::keepPicks(PickKind kind, const QVector<std::pair<std::array<int,
                 kept->push_back(pick);
             }
         }
-        transaction.commit();
+        write->commit();
+        announce(true, 0);
         return true;
     } catch (const std::exception &e) {
         setError(error, QStringLiteral("%1 in %2: %3.").arg(failure, quotedPath(m_path), QString::fromUtf8(e.what())));
@@ -250,8 +259,9 @@ bool PickStore::scorePending(QString *error) const
         if (!hasTable(*db))
             return true;
         SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-        scoreOn(*db);
+        const int scored = scoreOn(*db);
         transaction.commit();
+        announce(false, scored);
         return true;
     } catch (const std::exception &e) {
         setError(error, failure(m_path, "scored", e));
@@ -303,24 +313,26 @@ bool PickStore::list(QVector<KeptPick> *picks, QString *error) const
 bool PickStore::remove(const QVector<qint64> &ids, QString *error) const
 {
     try {
-        auto db = openFile(m_path, true, error);
-        if (!db)
-            return false;
-        if (!hasTable(*db))
-            return true;
-        SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-        if (readOnly(*db)) {
-            setError(error, QStringLiteral("The picks could not be deleted: the drawing database %1 is read-only.")
-                                .arg(quotedPath(m_path)));
-            return false;
+        {
+            auto db = openFile(m_path, false, error);
+            if (!db)
+                return false;
+            if (!hasTable(*db))
+                return true;
         }
+        const std::unique_ptr<WriteTransaction> write =
+            WriteTransaction::begin(m_path, error, QStringLiteral("The picks could not be deleted"));
+        if (!write)
+            return false;
+        SQLite::Database *db = &write->db();
         SQLite::Statement del(*db, "DELETE FROM KeptPicks WHERE PickId = ?");
         for (qint64 id : ids) {
             del.bind(1, static_cast<std::int64_t>(id));
             del.exec();
             del.reset();
         }
-        transaction.commit();
+        write->commit();
+        announce(!ids.isEmpty(), 0);
         return true;
     } catch (const std::exception &e) {
         setError(error, failure(m_path, "deleted", e));
@@ -328,15 +340,16 @@ bool PickStore::remove(const QVector<qint64> &ids, QString *error) const
     }
 }
 
-void scoreKeptPicks(SQLite::Database &db) noexcept
+int scoreKeptPicks(SQLite::Database &db) noexcept
 {
     try {
         if (!hasTable(db))
-            return;
+            return 0;
         db.exec("SAVEPOINT score_kept_picks");
         try {
-            scoreOn(db);
+            const int scored = scoreOn(db);
             db.exec("RELEASE score_kept_picks");
+            return scored;
         } catch (const std::exception &) {
             db.exec("ROLLBACK TO score_kept_picks");
             db.exec("RELEASE score_kept_picks");
@@ -344,6 +357,12 @@ void scoreKeptPicks(SQLite::Database &db) noexcept
     } catch (...) {
         // The picks stay unscored; scorePending scores them when they are next listed.
     }
+    return 0;
+}
+
+void scorePicksOnAppend(const DrawingStore &store)
+{
+    store.setAfterAppend(&scoreKeptPicks);
 }
 
 } // namespace pbz
