@@ -545,6 +545,8 @@ TEST_F(ChancesFixture, BadTicketValueInputsAreRefusedAndChangeNothing)
     const Case cases[] = {
         {"ValueJackpot", "lots", "\"lots\" is not an advertised jackpot."},
         {"ValueJackpot", "0", "\"0\" is not an advertised jackpot."},
+        {"ValueJackpot", "0.001",
+         "\"0.001\" is not an advertised jackpot. The jackpot is an amount of dollars from $1"},
         {"ValueJackpot", "$10,000,000,001", "is not an advertised jackpot."},
         {"ValueJackpot", "$40,000,000", "The cash value of $45,000,000 is more than the advertised jackpot"},
         {"ValueCash", "1e300", "\"1e300\" is not a cash value."},
@@ -676,4 +678,49 @@ TEST_F(ChancesFixture, AnAppendByAnotherConnectionIsSeenInTheFile)
     button(*window, "historyChangedRedo")->click();
     EXPECT_TRUE(window->report().historyLine.startsWith("818 drawings")) << window->report().historyLine.toStdString();
     waitForSimulation();
+}
+
+// One model of what a ticket is worth: the Prize Odds tab shows its face value as such and,
+// beside it, the Ticket Value tab's own figure, whatever the tab's inputs.
+TEST_F(ChancesFixture, ThePrizeOddsAndTicketValueTabsAgreeAtOneJackpot)
+{
+    // Today's game, whose $500,000,000 jackpot made the two tabs read "an expected gain of
+    // $0.03" and "-$1.31".
+    const TestDatabase whole(bundledDrawings(BundledHistory::Whole));
+    window = new ChancesWindow(fakes.services(), whole.store, 77, nullptr, 50);
+    QString error;
+    ASSERT_TRUE(window->load(&error)) << error.toStdString();
+    window->show();
+    typeInto(control<QLineEdit>(*window, "ValueJackpot"), "$500,000,000");
+    ASSERT_TRUE(fakes.messages.shown.isEmpty()) << fakes.messages.texts().join('\n').toStdString();
+    const auto baseNet = [&] { return cell("ValuePartsTable", 0, 3); };
+    const auto afterTax = [&] { return cell("PrizeOddsTable", ExpectedValueRow, AfterTaxColumn); };
+    EXPECT_EQ(cell("ValuePartsTable", 0, 0), "Base ticket");
+    EXPECT_EQ(baseNet(), "-$1.3111");
+    EXPECT_EQ(afterTax(), baseNet());
+    // The face value is said to be one, beside the other.
+    EXPECT_EQ(cell("PrizeOddsTable", ExpectedValueRow, FaceValueColumn), "$0.0310");
+    QTableWidget *prizes = table("PrizeOddsTable");
+    EXPECT_EQ(prizes->horizontalHeaderItem(FaceValueColumn)->text(), "Expected return\nat face value");
+    EXPECT_EQ(prizes->horizontalHeaderItem(AfterTaxColumn)->text(), "After cash option,\ntax and sharing");
+    const QString notes = label(*window, "PrizeOddsNotes")->text();
+    EXPECT_TRUE(notes.contains("At face value, a ticket of $2.00 wins $2.03 in prizes back on average: an expected "
+                               "gain of $0.03 a ticket, before taxes and as if no jackpot were shared."))
+        << notes.toStdString();
+    EXPECT_TRUE(notes.contains("it wins $0.69 back: an expected loss of $1.31 a ticket.")) << notes.toStdString();
+
+    // The Ticket Value tab's own inputs count on the Prize Odds tab at once.
+    typeInto(control<QLineEdit>(*window, "ValueTax"), "24%");
+    typeInto(control<QLineEdit>(*window, "ValueSales"), "0");
+    EXPECT_NE(baseNet(), "-$1.3111");
+    EXPECT_EQ(afterTax(), baseNet());
+    EXPECT_TRUE(label(*window, "PrizeOddsNotes")->text().contains("a tax of 24% on prizes above $600"));
+    // A jackpot the Prize Odds tab takes below a cash value given: both say why there is no figure.
+    typeInto(control<QLineEdit>(*window, "ValueCash"), "200000000");
+    prizes->item(0, PrizeColumn)->setText("$100,000,000");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(afterTax(), "\u2014");
+    EXPECT_TRUE(label(*window, "ValueTitle")->text().startsWith("The cash value of $200,000,000 is more than"));
+    EXPECT_TRUE(label(*window, "PrizeOddsNotes")->text().contains("The cash value of $200,000,000 is more than"));
+    delete window.data();
 }
