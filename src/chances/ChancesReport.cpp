@@ -337,7 +337,8 @@ ChancesTable prizeTable(const ChancesHistory &h, const PrizeTable &prizes, const
         QStringLiteral("At face value, a ticket of %1 wins %2 in prizes back on average: %3, before taxes and as if "
                        "no jackpot were shared.")
             .arg(money(prizes.ticketPrice), money(face.base.expectedReturn), outcome(face)),
-        after ? QStringLiteral("After the cash option, tax and shared jackpots, as the Ticket Value tab counts them "
+        after ? QStringLiteral("After the cash option, tax and shared jackpots, as the Ticket Value tab and the value "
+                               "command count them "
                                "(%1), it wins %2 back: %3.")
                     .arg(assumptionsPhrase(*after, prizes.jackpot.has_value()), money(after->base.expectedReturn),
                          outcome(*after))

@@ -415,9 +415,11 @@ TEST(ChancesReport, PrizeOddsAndTheExpectedValueOfATicket)
     // Without a jackpot the value after tax leaves it out too: the Match 5 prize is taxed.
     EXPECT_EQ(chancesCellText(table.rows[0][AfterTaxColumn], us), "not counted");
     EXPECT_NEAR(table.rows[1][AfterTaxColumn].value, 630'000 * 25 / 292'201'338.0, 1e-12);
-    EXPECT_EQ(table.notes[1], "After the cash option, tax and shared jackpots, as the Ticket Value tab counts them "
-                              "(a tax of 37% on prizes above $600), it wins $0.27 back: an expected loss of $1.73 a "
-                              "ticket.");
+    EXPECT_EQ(
+        table.notes[1],
+        "After the cash option, tax and shared jackpots, as the Ticket Value tab and the value command count them "
+        "(a tax of 37% on prizes above $600), it wins $0.27 back: an expected loss of $1.73 a "
+        "ticket.");
 
     // At $500,000,000 the face value is a gain and the value after tax a loss: the table says
     // which is which, and the value after tax is the Ticket Value tab's own figure.
@@ -434,9 +436,11 @@ TEST(ChancesReport, PrizeOddsAndTheExpectedValueOfATicket)
     EXPECT_EQ(chancesCellText(table.rows[ExpectedValueRow][FaceValueColumn], us).toStdString(), "$0.0310");
     EXPECT_TRUE(table.notes[0].contains("an expected gain of $0.03 a ticket, before taxes"))
         << table.notes[0].toStdString();
-    EXPECT_EQ(table.notes[1], "After the cash option, tax and shared jackpots, as the Ticket Value tab counts them (a "
-                              "cash value of $225,000,000 (estimated), 85,000,000 tickets sold (estimated), a tax of "
-                              "37% on prizes above $600), it wins $0.69 back: an expected loss of $1.31 a ticket.");
+    EXPECT_EQ(
+        table.notes[1],
+        "After the cash option, tax and shared jackpots, as the Ticket Value tab and the value command count them (a "
+        "cash value of $225,000,000 (estimated), 85,000,000 tickets sold (estimated), a tax of "
+        "37% on prizes above $600), it wins $0.69 back: an expected loss of $1.31 a ticket.");
 
     // The tab's own inputs count alike; inputs that disagree leave the column empty and say why.
     table = buildChancesReport(h, nullptr, prizes, "...", us, {230e6, 0.0, 0.30}).tables[PrizeSection];
