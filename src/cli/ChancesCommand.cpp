@@ -24,8 +24,8 @@ int runChancesCommand(const QString &database, quint64 seed, bool json, QIODevic
     }
     const ChancesHistory history = analyseHistory(*drawings);
     const int skipped = history.skipped;
-    if (skipped > 0)
-        tellError(err, drawings->leftOutWarning());
+    for (const QString &warning : drawings->leftOutWarnings())
+        tellError(err, warning);
     RandomSource random(seed);
     const SimulatedChances simulated = *simulateFairHistories(history, DefaultFairHistories, random);
     const PrizeTable prizes = loadPrizes(err);

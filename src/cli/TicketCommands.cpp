@@ -65,7 +65,7 @@ bool readHistory(const QString &database, DrawingHistory *history, QIODevice &er
         return false;
     }
     *history = std::move(*read);
-    if (const QString warning = history->leftOutWarning(); !warning.isEmpty())
+    for (const QString &warning : history->leftOutWarnings())
         tellError(err, warning);
     return true;
 }

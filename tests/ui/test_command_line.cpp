@@ -939,6 +939,26 @@ TEST(CommandLine, PicksOnALockedDatabaseSaysItIsInUseOnce)
     }
 }
 
+TEST(CommandLine, EveryLineOfAWarningAboutStoredAddOnsNamesTheProgram)
+{
+    TestDatabase db(
+        {makeDrawing({2026, 8, 8}, {2, 21, 30, 45, 69}, 18), makeDrawing({2026, 8, 10}, {7, 16, 38, 52, 64}, 26)});
+    execSql(db.store.path(), "INSERT INTO DrawingAddOns (GameDate, PowerPlay) VALUES ('2026-08-08', 99), "
+                             "('2026-08-10', 7)");
+    for (const char *command : {"check", "chances"}) {
+        SCOPED_TRACE(command);
+        QStringList arguments{"--database", db.store.path(), command};
+        if (QByteArray(command) == "check")
+            arguments << QStringList{"1", "2", "3", "4", "5", "6"};
+        const ProgramRun run = runProgram(arguments, QString(), QString(), scratchSettings());
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QList<QByteArray> lines = run.err.trimmed().split('\n');
+        EXPECT_EQ(lines.size(), 2) << run.err.toStdString();
+        for (const QByteArray &line : lines)
+            EXPECT_TRUE(line.startsWith("quorvane: warning: the add-ons stored for 2026-08-")) << line.toStdString();
+    }
+}
+
 TEST(CommandLine, KeptPrizesOutsideTheirRangeAreLeftOutWithAWarning)
 {
     TestDatabase db({makeDrawing({2016, 1, 13}, {20, 21, 22, 23, 24}, 6)}); // PB only for the ticket below
