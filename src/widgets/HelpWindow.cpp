@@ -50,6 +50,14 @@ HelpWindow::HelpWindow(QWidget *owner, std::function<void(const QUrl &)> openEls
     m_page->setObjectName(QStringLiteral("page"));
     m_page->setAccessibleName(QStringLiteral("Help page"));
     m_page->setOpenLinks(false);
+    // The page sets its own dark text, for the white page a browser shows it on: it keeps
+    // that page under a dark palette too.
+    QPalette paper = m_page->palette();
+    paper.setColor(QPalette::Base, Qt::white);
+    paper.setColor(QPalette::Text, QColor(0x1a, 0x1a, 0x1a));
+    paper.setColor(QPalette::Link, QColor(0x14, 0x28, 0x6e));
+    paper.setColor(QPalette::LinkVisited, QColor(0x55, 0x1a, 0x8b));
+    m_page->setPalette(paper);
     connect(m_page, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
 
     auto *layout = new QVBoxLayout(this);

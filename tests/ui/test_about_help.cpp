@@ -183,6 +183,14 @@ TEST_F(LinksFixture, WithoutABrowserHelpShowsThePageInTheProgramAndNamesItsFile)
     EXPECT_EQ(help->page()->documentTitle(), "PowerBall Zentrope Help");
     EXPECT_TRUE(help->page()->toPlainText().contains("Quick Pick"));
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
+    // A link within the page moves within it; any other goes to the browser.
+    emit help->page()->anchorClicked(QUrl("#quickpick"));
+    EXPECT_EQ(help->page()->source().toLocalFile(), page);
+    EXPECT_EQ(help->page()->source().fragment(), "quickpick");
+    emit help->page()->anchorClicked(QUrl("https://example.org/rules"));
+    EXPECT_EQ(fakes.browser.opened.back(), QUrl("https://example.org/rules"));
+    EXPECT_EQ(fakes.messages.texts(), QStringList{"No web browser could be started to open https://example.org/rules"});
+    fakes.messages.shown.clear();
     // Help again: the same window.
     action(*form, "mnuHPB")->trigger();
     EXPECT_EQ(HelpWindow::instance(), help);
@@ -199,7 +207,7 @@ TEST_F(LinksFixture, WithoutABrowserHelpShowsThePageInTheProgramAndNamesItsFile)
     ASSERT_NE(HelpWindow::instance(), nullptr);
     EXPECT_TRUE(HelpWindow::instance()->isVisible());
     EXPECT_TRUE(HelpWindow::instance()->note()->text().endsWith(named));
-    EXPECT_EQ(fakes.browser.opened.size(), 3);
+    EXPECT_EQ(fakes.browser.opened.size(), 4);
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
 
     // It closes with the main window.
