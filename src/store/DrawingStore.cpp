@@ -235,7 +235,8 @@ LookupResult lookUp(const QString &path, const QDate &date)
         QHash<QDate, QString> powerPlayTexts;
         row.addOns = readStoredAddOns(*db, &powerPlayTexts).value(date);
         row.powerPlayText = powerPlayTexts.value(date);
-        if (const DrawingAddOns *shown = DrawingHistory::fromRows({row}).addOnsOn(date))
+        const DrawingHistory history = DrawingHistory::fromRows({row});
+        if (const DrawingAddOns *shown = history.addOnsOn(date))
             result.addOns = *shown;
     } catch (const std::exception &e) {
         result.status = LookupResult::Status::Failed;
