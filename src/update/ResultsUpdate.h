@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/BackgroundWork.h"
 #include "store/DrawingImport.h"
 #include "store/DrawingStore.h"
 #include "update/ResultsDownload.h"
@@ -13,8 +14,6 @@
 #include <QVector>
 #include <functional>
 #include <memory>
-
-class QThread;
 
 namespace pbz {
 
@@ -72,7 +71,7 @@ class ResultsUpdate : public QObject {
 public:
     // `today` checks the drawing dates as the import does. The database must exist.
     ResultsUpdate(DrawingStore store, const QDate &today, UpdatePlan plan, QObject *parent = nullptr);
-    // Cancels what is running and waits for the import's thread.
+    // Cancels what is running and waits for the import's thread (see BackgroundWork).
     ~ResultsUpdate() override;
 
     void start();
@@ -91,8 +90,6 @@ signals:
     void finished();
 
 private:
-    struct ImportRun;
-
     void tryNextSource();
     void downloadFinished();
     void importFinished();
@@ -104,9 +101,9 @@ private:
     UpdatePlan m_plan;
     QNetworkAccessManager m_network;
     QPointer<ResultsDownload> m_download;
-    QThread *m_importThread = nullptr;
-    std::shared_ptr<ImportRun> m_importRun;
-    int m_next = 0; // the next source to try
+    BackgroundWork m_import;                  // the import of a downloaded file
+    std::shared_ptr<ImportResult> m_imported; // what it returned
+    int m_next = 0;                           // the next source to try
     bool m_running = false;
     bool m_cancelled = false;
     UpdateOutcome m_outcome;

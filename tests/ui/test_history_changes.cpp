@@ -62,8 +62,9 @@ struct HistoryChangeFixture : EntryFixture, ::testing::WithParamInterface<Writer
             GetParam() == Writer::ThisProgram ? PickStore(form->store()) : PickStore(db.store.path());
         ASSERT_TRUE(picks.keep(PickKind::Quick, whites, powerBall, Game{55, 42}, at, nullptr, &error))
             << error.toStdString();
-        if (GetParam() == Writer::AnotherProgram)
+        if (GetParam() == Writer::AnotherProgram) {
             EXPECT_TRUE(form->historyWatcher().checkNow());
+        }
     }
     static HistoryChangedNote *note(const QWidget &window)
     {

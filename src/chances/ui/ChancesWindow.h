@@ -7,7 +7,7 @@
 #include "stats/PrizeTiers.h"
 #include "store/DrawingStore.h"
 #include "tickets/TicketValue.h"
-#include "widgets/BackgroundWork.h"
+#include "services/BackgroundWork.h"
 
 #include <QWidget>
 #include <array>

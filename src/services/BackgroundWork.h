@@ -28,10 +28,11 @@ private:
     std::function<void(int, int)> m_progress;
 };
 
-// Runs one piece of work at a time on a thread of its own, for a window whose work takes
-// longer than a frame. Progress and the end arrive as signals on the window's thread;
-// cancel() asks the work to stop; the destructor (the window going away) cancels and
-// waits, so the work never outlives what it reads.
+// Runs one piece of work at a time on a thread of its own, for work that takes longer than
+// a frame (a window's analysis, an import). Progress and the end arrive as signals on the
+// thread this object lives in (the window's); cancel() asks the work to stop; the
+// destructor (the window going away) cancels and waits, so the work never outlives what
+// it reads. Qt Core only, so the core's own work (the results update) uses it too.
 class BackgroundWork : public QObject {
     Q_OBJECT
 public:

@@ -1,4 +1,4 @@
-#include "widgets/BackgroundWork.h"
+#include "services/BackgroundWork.h"
 
 namespace pbz {
 
