@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace pbz {
 
@@ -21,11 +23,24 @@ public:
         if (m_progress)
             m_progress(done, total);
     }
+    // From the work's thread, before a step that cannot be undone (a write): asks the
+    // window's thread whether to go on and waits for its answer, which is no when cancel()
+    // was called there first. Whatever the window handled before the question (a click on
+    // Cancel) is honoured; a cancel while waiting answers no at once.
+    bool proceed() const;
 
 private:
     friend class BackgroundWork;
+    void requestCancel();
+
     std::atomic<bool> m_cancel{false};
     std::function<void(int, int)> m_progress;
+    std::function<void()> m_ask; // posts the question; the answer comes through answer()
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_answered;
+    mutable int m_asked = 0; // questions asked, and answered, so far
+    int m_answers = 0;
+    bool m_lastAnswer = false;
 };
 
 // Runs one piece of work at a time on a thread of its own, for work that takes longer than

@@ -192,8 +192,11 @@ void ResultsUpdate::downloadFinished()
     m_imported = imported;
     m_import.start([imported, store = m_store, today = m_today, name = source.toDisplayString(),
                     body](const WorkControl &control) {
-        *imported =
-            importDrawingsData(store, name, body, today, [&control](qint64, qint64) { return !control.cancelled(); });
+        // Read and checked, the file is written only if the update's thread has not
+        // cancelled it by then.
+        *imported = importDrawingsData(store, name, body, today, [&control](qint64 done, qint64 total) {
+            return done >= total ? control.proceed() : !control.cancelled();
+        });
     });
 }
 
