@@ -145,6 +145,7 @@ void ImportRun::showProgress()
     m_cancel->setObjectName(QStringLiteral("ImportCancel"));
     m_progress->setCancelButton(m_cancel);
     m_progress->setRange(0, ProgressSteps);
+    m_progress->setMinimumWidth(m_progress->fontMetrics().averageCharWidth() * 50);
     m_progress->setWindowModality(Qt::ApplicationModal);
     m_progress->setMinimumDuration(0);
     m_progress->setAutoClose(false);
