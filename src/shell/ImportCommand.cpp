@@ -4,17 +4,21 @@
 #include "store/DrawingImport.h"
 #include "update/ui/UpdateResultsDialog.h"
 
+#include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QProgressDialog>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace pbz {
 
 namespace {
 
-constexpr int ProgressSteps = 1000;
+constexpr int ProgressSteps = ImportProgressWindow::Steps;
 
 // A problem or remark as the box shows it: the file by its name only, the line cut to
 // ImportMessage::ShownLineLength (then *cut is set).
@@ -56,6 +60,55 @@ ImportMessage importMessage(const ImportResult &result)
     if (cut)
         message.details = all.join(u'\n');
     return message;
+}
+
+ImportProgressWindow::ImportProgressWindow(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ImportProgress"));
+    setWindowTitle(QStringLiteral("Import Drawings - %1").arg(programTitle()));
+    m_status = new QLabel(QStringLiteral("Importing drawings..."), this);
+    m_status->setObjectName(QStringLiteral("ImportStatus"));
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("ImportBar"));
+    m_bar->setAccessibleName(QStringLiteral("Import progress"));
+    m_bar->setRange(0, Steps);
+    m_bar->setValue(0);
+    m_bar->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    m_cancel = buttons->button(QDialogButtonBox::Cancel);
+    m_cancel->setObjectName(QStringLiteral("ImportCancel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_status);
+    layout->addWidget(m_bar);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_cancel->setFocus();
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_status->setText(QStringLiteral("Cancelling..."));
+        m_cancel->setEnabled(false);
+    });
+}
+
+void ImportProgressWindow::setStep(int done)
+{
+    m_bar->setValue(std::min(done, Steps));
+    if (done >= Steps) {
+        m_status->setText(QStringLiteral("Adding the drawings..."));
+        m_cancel->setEnabled(false);
+    }
+}
+
+void ImportProgressWindow::reject()
+{
+    if (m_cancel->isEnabled())
+        m_cancel->click();
+}
+
+void ImportProgressWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore(); // the import's end closes the window
+    reject();
 }
 
 QString importFileFilter()
@@ -118,40 +171,23 @@ void ImportRun::bringForward()
     m_progress->activateWindow();
 }
 
-void ImportRun::progressed(int done, int total)
+void ImportRun::progressed(int done, int)
 {
     if (!m_progress && m_form.services().clock->monotonicMs() - m_startMs >= MomentMs)
         showProgress();
-    if (!m_progress)
-        return;
-    m_progress->setValue(done);
-    if (done == total) {
-        m_progress->setLabelText(QStringLiteral("Adding the drawings..."));
-        m_cancel->setEnabled(false);
-    }
+    if (m_progress)
+        m_progress->setStep(done);
 }
 
-// The progress window: while it is shown every other window waits (application modal).
+// While the progress window is shown every other window waits (application modal).
 void ImportRun::showProgress()
 {
     if (m_progress || !m_running)
         return;
     m_moment->stop();
-    m_progress = new QProgressDialog(&m_form);
-    m_progress->setObjectName(QStringLiteral("ImportProgress"));
-    m_progress->setWindowTitle(QStringLiteral("Import Drawings - %1").arg(programTitle()));
-    m_progress->setLabelText(QStringLiteral("Importing drawings..."));
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), m_progress);
-    m_cancel->setObjectName(QStringLiteral("ImportCancel"));
-    m_progress->setCancelButton(m_cancel);
-    m_progress->setRange(0, ProgressSteps);
-    m_progress->setMinimumWidth(m_progress->fontMetrics().averageCharWidth() * 50);
+    m_progress = new ImportProgressWindow(&m_form);
+    connect(m_progress->cancelButton(), &QPushButton::clicked, &m_work, &BackgroundWork::cancel);
     m_progress->setWindowModality(Qt::ApplicationModal);
-    m_progress->setMinimumDuration(0);
-    m_progress->setAutoClose(false);
-    m_progress->setAutoReset(false);
-    connect(m_progress, &QProgressDialog::canceled, &m_work, &BackgroundWork::cancel);
-    m_progress->setValue(0);
     m_progress->show();
 }
 

@@ -2,13 +2,15 @@
 
 #include "services/BackgroundWork.h"
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
+class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 
@@ -27,6 +29,29 @@ void ImportDrawings_Click(PBForm &form);
 
 // The file chooser's filter of File, "Import Drawings...".
 QString importFileFilter();
+
+// The progress window of an import: what it does, a bar and Cancel (Esc and the close box
+// press it). Once the drawings are being added nothing can stop them: Cancel is disabled.
+// Shown without a nested event loop, so nothing but the program's own loop runs events.
+class ImportProgressWindow : public QDialog {
+public:
+    static constexpr int Steps = 1000;
+
+    explicit ImportProgressWindow(QWidget *parent);
+
+    QPushButton *cancelButton() const { return m_cancel; }
+    // `done` of Steps read and checked; Steps: the drawings are being added.
+    void setStep(int done);
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QLabel *m_status = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QPushButton *m_cancel = nullptr;
+};
 
 // One import of files started from the File menu, a child of the main window: the window
 // going away cancels it and waits. Deletes itself once its result is told.
@@ -57,8 +82,7 @@ private:
     qint64 m_startMs = 0;
     bool m_running = false;
     QTimer *m_moment = nullptr;
-    QPointer<QProgressDialog> m_progress;
-    QPushButton *m_cancel = nullptr;
+    QPointer<ImportProgressWindow> m_progress;
 };
 
 // The import started from the File menu that is still running, or nullptr.

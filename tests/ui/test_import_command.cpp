@@ -12,9 +12,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -60,23 +60,42 @@ struct ImportMenuFixture : MainWindowFixture {
     }
 };
 
-// Presses Cancel of the import's progress window as it is shown, before the window
-// handles anything else.
+// Cancels the import through its progress window as the window is shown, before the
+// window handles anything else: by its Cancel button, by Escape or by its close box.
 class CancelOnShow : public QObject {
 public:
+    enum class By { Button, Escape, CloseBox };
+    explicit CancelOnShow(By by)
+        : m_by(by)
+    {
+    }
+
     QString label;
     Qt::WindowModality modality = Qt::NonModal;
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("ImportProgress")) {
-            auto *progress = static_cast<QProgressDialog *>(watched);
-            label = progress->labelText();
+            auto *progress = static_cast<QWidget *>(watched);
+            label = progress->findChild<QLabel *>(QStringLiteral("ImportStatus"))->text();
             modality = progress->windowModality();
-            progress->findChild<QPushButton *>(QStringLiteral("ImportCancel"))->click();
+            switch (m_by) {
+            case By::Button:
+                progress->findChild<QPushButton *>(QStringLiteral("ImportCancel"))->click();
+                break;
+            case By::Escape:
+                QTest::keyClick(progress, Qt::Key_Escape);
+                break;
+            case By::CloseBox:
+                progress->close();
+                break;
+            }
         }
         return false;
     }
+
+private:
+    By m_by;
 };
 
 } // namespace
@@ -213,22 +232,25 @@ TEST_F(ImportMenuFixture, ASlowImportRunsOffTheWindowsThreadAndCancelLeavesDatab
     // once. The window's thread is the one that lets the writing begin, so the import
     // cannot have written anything before it handles that click.
     fakes.clock.stepMs = 1000;
-    CancelOnShow cancel;
-    qApp->installEventFilter(&cancel);
-    fakes.files.nextOpen = {file};
-    action(*form, "mnuFImport")->trigger();
-    EXPECT_NE(runningImport(*form), nullptr); // the menu returned while the import runs
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !runningImport(*form); }, 20000));
-    qApp->removeEventFilter(&cancel);
+    for (const auto by : {CancelOnShow::By::Button, CancelOnShow::By::Escape, CancelOnShow::By::CloseBox}) {
+        SCOPED_TRACE(static_cast<int>(by));
+        CancelOnShow cancel(by);
+        qApp->installEventFilter(&cancel);
+        fakes.files.nextOpen = {file};
+        action(*form, "mnuFImport")->trigger();
+        EXPECT_NE(runningImport(*form), nullptr); // the menu returned while the import runs
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !runningImport(*form); }, 20000));
+        qApp->removeEventFilter(&cancel);
 
-    EXPECT_EQ(cancel.label, "Importing drawings...");
-    EXPECT_EQ(cancel.modality, Qt::ApplicationModal);
-    EXPECT_TRUE(fakes.messages.shown.isEmpty()); // Cancel tells nothing
-    EXPECT_EQ(fileContents(db.store.path()), before);
-    EXPECT_EQ(fileContents(db.store.backupPath()), backupBefore);
-    EXPECT_EQ(form->findChild<QProgressDialog *>(QStringLiteral("ImportProgress")), nullptr);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(form->state().HistoryStale);
+        EXPECT_EQ(cancel.label, "Importing drawings...");
+        EXPECT_EQ(cancel.modality, Qt::ApplicationModal);
+        EXPECT_TRUE(fakes.messages.shown.isEmpty()); // Cancel tells nothing
+        EXPECT_EQ(fileContents(db.store.path()), before);
+        EXPECT_EQ(fileContents(db.store.backupPath()), backupBefore);
+        EXPECT_EQ(form->findChild<QDialog *>(QStringLiteral("ImportProgress")), nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->state().HistoryStale);
+    }
 
     // Not cancelled, the same import adds its drawings, says so, and leaves the backup of
     // the database as it was before.
@@ -253,7 +275,7 @@ TEST_F(ImportMenuFixture, WhileAnImportRunsTheMenuStartsNoOtherImportOrUpdate)
     fakes.files.nextOpen = {writeCsv("other.csv", writeDrawingsCsv(bundledHistory().mid(400, 5)))};
     action(*form, "mnuFImport")->trigger();
     EXPECT_EQ(fakes.files.opened, 1);
-    auto *progress = form->findChild<QProgressDialog *>(QStringLiteral("ImportProgress"));
+    auto *progress = form->findChild<QDialog *>(QStringLiteral("ImportProgress"));
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
     action(*form, "mnuFUpdate")->trigger();
