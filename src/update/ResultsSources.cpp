@@ -1,6 +1,7 @@
 #include "update/ResultsSources.h"
 
 #include "services/ProgramSettings.h"
+#include "services/TextFormat.h"
 
 namespace pbz {
 
@@ -31,7 +32,7 @@ QString sourceUrlProblem(const QUrl &url)
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return QStringLiteral("not an http or https address");
     if (url.host().isEmpty())
-        return QStringLiteral("the address names no server");
+        return QStringLiteral("an address that names no server");
     return {};
 }
 
@@ -41,7 +42,7 @@ ConfiguredSources configuredResultsSources()
     auto add = [&](const QString &origin, const QString &text) {
         const QUrl url = sourceUrl(text);
         if (const QString problem = sourceUrlProblem(url); !problem.isEmpty())
-            sources.problems << QStringLiteral("%1 \"%2\" is %3").arg(origin, text, problem);
+            sources.problems << QStringLiteral("%1 \"%2\" is %3").arg(origin, oneLineText(text, 100), problem);
         else
             sources.urls << url;
     };
