@@ -19,9 +19,11 @@ QUrl sourceUrl(const QString &text)
 
 QList<QUrl> defaultResultsSources()
 {
-    return {QUrl(QStringLiteral("https://data.ny.gov/api/views/d6yy-54nr/rows.csv?accessType=DOWNLOAD")),
-            QUrl(QStringLiteral(
-                "https://www.texaslottery.com/export/sites/lottery/Games/Powerball/Winning_Numbers/powerball.csv"))};
+    QList<QUrl> sources;
+    for (int i = 0; i < MaxSources; ++i)
+        if (const QVariant url = settingRow(QStringLiteral("results/source%1").arg(i + 1)).defaultValue; url.isValid())
+            sources << QUrl(url.toString());
+    return sources;
 }
 
 QString sourceUrlProblem(const QUrl &url)
@@ -69,7 +71,7 @@ ConfiguredSources configuredResultsSources()
 
 bool checkAtStartSetting()
 {
-    return programSettings().value(QStringLiteral("results/checkAtStart"), false).toBool();
+    return settingValue(QStringLiteral("results/checkAtStart")).toBool();
 }
 
 } // namespace pbz

@@ -415,7 +415,7 @@ void ChancesWindow::prizeEdited(QTableWidgetItem *item)
                       .arg(text);
     } else if (column == PrizeColumn && row == TicketPriceRow) {
         if (*amount <= 0 || !isDollarAmount(*amount))
-            problem = QStringLiteral("The ticket price must be more than $0 and no more than $10,000,000,000.");
+            problem = QStringLiteral("The ticket price must be more than $0 and no more than %1.").arg(maxDollarText());
         else
             m_prizes.ticketPrice = *amount;
     } else if (!isDollarAmount(*amount)) {
