@@ -8,6 +8,7 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -46,19 +47,12 @@ void createAddOnsTable(SQLite::Database &db);
 // leaves it. Throws on a failing statement.
 void storeAddOns(SQLite::Database &db, const QVector<Drawing> &drawings);
 
+// Inserts the drawings into GameData in their order, and their add-ons (inside the
+// caller's transaction). Throws on a failing statement.
+void insertDrawings(SQLite::Database &db, const QVector<Drawing> &drawings);
+
 // The drawing of a row whose values are all present, or nothing.
 std::optional<Drawing> drawingOf(const StoredRow &row);
-
-// A file path as the program's messages name it: in double quotes, native separators.
-QString quotedPath(const QString &path);
-
-// The message for a database that another program holds locked: nothing was done, and
-// trying again later will do.
-QString inUseMessage(const QString &path);
-
-// Why the drawing database `path` cannot be opened when it is no regular file: it does
-// not exist, or it is a folder (or another kind of file).
-QString missingFileText(const QString &path);
 
 // Result of a look-up by date: the six ball values as text (white balls first).
 struct LookupResult {
@@ -80,7 +74,7 @@ class DrawingStore {
 public:
     static constexpr const char *DefaultFileName = "Powerball.db";
     // The most drawings the history scan can count (its counts are 16-bit).
-    static constexpr int MaxDrawings = 32767;
+    static constexpr int MaxDrawings = std::numeric_limits<qint16>::max();
 
     // Picks, from the drawings stored now (with their add-ons), the drawings to append and
     // the stored drawings whose add-ons to add: fills toAdd and addOns (both left empty,

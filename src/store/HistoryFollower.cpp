@@ -23,8 +23,10 @@ void HistoryFollower::setComputedOn(const QVector<Drawing> &drawings)
 {
     m_computedOn = drawings;
     m_hasComputed = true;
-    // Figures made now are made from the history as it stands.
-    m_hasLatest = false;
+    // Work that ran a while may have read the history before a change this follower saw
+    // already: one more look tells.
+    m_recheck = true;
+    note(HistoryChange{.external = true});
 }
 
 void HistoryFollower::clearComputedOn()
@@ -60,11 +62,14 @@ void HistoryFollower::look()
         // A history that cannot be read just now (locked, removed) is looked at again at
         // the next change.
         if (std::optional<DrawingHistory> fresh = DrawingHistory::read(m_store, nullptr)) {
-            const QVector<Drawing> &before = m_hasLatest ? m_latest.drawings() : m_computedOn;
-            const bool differs = !(m_hasLatest || m_hasComputed) || fresh->drawings() != before;
+            bool differs = true;
+            if (m_hasLatest)
+                differs = fresh->drawings() != m_latest.drawings();
+            else if (m_hasComputed)
+                differs = fresh->drawings() != m_computedOn;
             m_latest = std::move(*fresh);
             m_hasLatest = true;
-            if (differs)
+            if (differs || (std::exchange(m_recheck, false) && computedIsOld()))
                 emit historyChanged();
         }
     }

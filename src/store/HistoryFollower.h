@@ -20,7 +20,8 @@ class HistoryFollower : public QObject {
 public:
     explicit HistoryFollower(DrawingStore store, QObject *parent = nullptr);
 
-    // The drawings the window's figures are made from now.
+    // The drawings the window's figures are made from now. The history is looked at once
+    // more, so a change that came while they were made is told (historyChanged()).
     void setComputedOn(const DrawingHistory &history);
     void setComputedOn(const QVector<Drawing> &drawings);
     // Forgets them: the window shows no figures of the history.
@@ -50,6 +51,7 @@ private:
     bool m_journalPending = false;
     bool m_hasComputed = false;
     bool m_hasLatest = false;
+    bool m_recheck = false; // figures were made since the last look
     QVector<Drawing> m_computedOn;
     DrawingHistory m_latest;
 };
