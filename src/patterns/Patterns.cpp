@@ -219,9 +219,9 @@ WaitsFigures analyseWaits(const PatternsHistory &h, int perDrawing)
             if (n > range)
                 continue;
             const Drawing &drawing = h.drawings[d];
-            const bool drawn = perDrawing == 1 ? drawing.powerBall == n
-                                               : std::find(drawing.whites.begin(), drawing.whites.end(), n) !=
-                                                     drawing.whites.end();
+            const bool drawn = perDrawing == 1
+                                   ? drawing.powerBall == n
+                                   : std::find(drawing.whites.begin(), drawing.whites.end(), n) != drawing.whites.end();
             const int at = static_cast<int>(probs.size());
             probs.push_back(double(perDrawing) / range);
             if (drawn) {
@@ -549,7 +549,8 @@ void fairHistory(const PatternsHistory &h, const FairShape &shape, FairLocal &lo
     fairMax[index] = maxPair;
     t.maxPairAtLeast += maxPair >= h.pairs.maxCount;
     for (std::size_t i = 0; i < shape.topIndex.size(); ++i)
-        t.topPairAtLeast[static_cast<qsizetype>(i)] += local.pairs[static_cast<std::size_t>(shape.topIndex[i])] >= shape.topCount[i];
+        t.topPairAtLeast[static_cast<qsizetype>(i)] +=
+            local.pairs[static_cast<std::size_t>(shape.topIndex[i])] >= shape.topCount[i];
     for (int k = 0; k < ShapeCount; ++k)
         t.shapeAtLeast[k] += atLeast(chiOf(h.shapes[k].bins, values[k].data()), h.shapes[k].chiSquare);
     t.whiteWaitsAtLeast += atLeast(waitChi(h.whiteWaits.bins, local.whiteSeen.data()), h.whiteWaits.chiSquare);

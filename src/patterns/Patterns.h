@@ -37,11 +37,11 @@ struct PairFigure {
 };
 
 struct PairsFigures {
-    int span = 0;                // the largest white range of the history's eras
-    QVector<PairFigure> pairs;   // every pair of 1..span, by (a, b)
-    QVector<PairFigure> top;     // the most frequent: count, then excess, down; then by numbers
-    int maxCount = 0;            // the count of the most frequent pair
-    int pairsAtMax = 0;          // how many pairs share it
+    int span = 0;                               // the largest white range of the history's eras
+    QVector<PairFigure> pairs;                  // every pair of 1..span, by (a, b)
+    QVector<PairFigure> top;                    // the most frequent: count, then excess, down; then by numbers
+    int maxCount = 0;                           // the count of the most frequent pair
+    int pairsAtMax = 0;                         // how many pairs share it
     const PairFigure &pair(int a, int b) const; // a < b <= span
 };
 
@@ -67,8 +67,8 @@ struct WaitBin {
 struct WaitsFigures {
     QVector<WaitFigure> numbers; // 1 to the current game's range
     QVector<WaitBin> bins;
-    int waits = 0;         // waits seen in all
-    double chiSquare = 0;  // over the bins
+    int waits = 0;        // waits seen in all
+    double chiSquare = 0; // over the bins
 };
 
 // The shapes of a drawing the window and the command show, in this order.
@@ -96,7 +96,7 @@ struct ShapeFigures {
     ShapeKind kind = ShapeKind::Sum;
     QVector<ShapeRow> rows;
     QVector<ShapeBin> bins;
-    int counted = 0;       // drawings counted (the repeats leave out the first)
+    int counted = 0; // drawings counted (the repeats leave out the first)
     double chiSquare = 0;
     double observedMean = 0; // the mean value per drawing (not for decades and last digits)
     double expectedMean = 0;
@@ -130,9 +130,9 @@ constexpr int LineupSize = 20;
 // drawAndCount with its era's ranges.
 struct SimulatedPatterns {
     int histories = 0;
-    int maxPairAtLeast = 0;        // fair histories whose most frequent pair reached the history's
-    QVector<int> fairMaxPairs;     // the most frequent pair's count in each fair history, by index
-    QVector<int> topPairAtLeast;   // per pair of `top`: histories in which that one pair reached its count
+    int maxPairAtLeast = 0;                     // fair histories whose most frequent pair reached the history's
+    QVector<int> fairMaxPairs;                  // the most frequent pair's count in each fair history, by index
+    QVector<int> topPairAtLeast;                // per pair of `top`: histories in which that one pair reached its count
     std::array<int, ShapeCount> shapeAtLeast{}; // histories whose chi-square is at least the history's
     int whiteWaitsAtLeast = 0;
     int powerWaitsAtLeast = 0;

@@ -115,9 +115,10 @@ PatternsTable pairsTable(const PatternsHistory &h, const SimulatedPatterns *sim,
     else
         honest += QStringLiteral("The fair histories are %1.").arg(pending);
     t.notes << honest;
-    t.notes << QStringLiteral("The last column is the test that picking the top pair makes dishonest: the share of fair "
-                              "histories in which that one pair, named in advance, reached its count. Beside the "
-                              "most frequent of %1 pairs it looks far rarer than it is.")
+    t.notes << QStringLiteral(
+                   "The last column is the test that picking the top pair makes dishonest: the share of fair "
+                   "histories in which that one pair, named in advance, reached its count. Beside the "
+                   "most frequent of %1 pairs it looks far rarer than it is.")
                    .arg(groupedCount(pairCount, locale));
     if (sim)
         t.notes << plainWordsOfPValue(sim->histories, locale);
@@ -131,11 +132,11 @@ PatternsTable skipsTable(const PatternsHistory &h, const QLocale &locale)
     t.title = QStringLiteral("Drawings since each number was last drawn");
     t.columns = {QStringLiteral("Ball"), QStringLiteral("Number"), QStringLiteral("Drawings since\nlast drawn"),
                  QStringLiteral("Last drawn"), QStringLiteral("Chance of a wait\nat least this long")};
-    for (const auto &[kind, waits] : {std::pair{QStringLiteral("White"), &h.whiteWaits},
-                                      std::pair{QStringLiteral("Powerball"), &h.powerWaits}}) {
+    for (const auto &[kind, waits] :
+         {std::pair{QStringLiteral("White"), &h.whiteWaits}, std::pair{QStringLiteral("Powerball"), &h.powerWaits}}) {
         for (const WaitFigure &w : waits->numbers) {
-            PatternCell last = textCell(w.lastDrawn.isValid() ? shortDateText(w.lastDrawn, locale)
-                                                              : QStringLiteral("Never"));
+            PatternCell last =
+                textCell(w.lastDrawn.isValid() ? shortDateText(w.lastDrawn, locale) : QStringLiteral("Never"));
             last.csv = w.lastDrawn.isValid() ? w.lastDrawn.toString(Qt::ISODate) : QString();
             last.sortKey = w.lastDrawn.isValid() ? double(w.lastDrawn.toJulianDay()) : 0;
             last.numeric = true;
@@ -161,15 +162,14 @@ PatternsTable waitsTable(const PatternsHistory &h, const SimulatedPatterns *sim,
     t.title = QStringLiteral("Every wait between two draws against the geometric law");
     t.columns = {QStringLiteral("Ball"), QStringLiteral("Drawings missed"), QStringLiteral("Waits seen"),
                  QStringLiteral("Expected")};
-    for (const auto &[kind, waits] : {std::pair{QStringLiteral("White"), &h.whiteWaits},
-                                      std::pair{QStringLiteral("Powerball"), &h.powerWaits}}) {
+    for (const auto &[kind, waits] :
+         {std::pair{QStringLiteral("White"), &h.whiteWaits}, std::pair{QStringLiteral("Powerball"), &h.powerWaits}}) {
         for (const WaitBin &b : waits->bins) {
             PatternCell range = textCell(b.to < 0 ? QStringLiteral("%1 or more").arg(b.from)
                                                   : QStringLiteral("%1 to %2").arg(b.from).arg(b.to));
             range.sortKey = b.from;
             range.numeric = true;
-            t.rows.push_back(
-                {textCell(kind), range, countCell(b.seen, locale), numberCell(b.expected, 1, locale)});
+            t.rows.push_back({textCell(kind), range, countCell(b.seen, locale), numberCell(b.expected, 1, locale)});
         }
     }
     t.notes << QStringLiteral("A wait is the number of drawings a number missed between two of its draws, counting "
@@ -204,7 +204,7 @@ PatternsTable shapeTestsTable(const PatternsHistory &h, const SimulatedPatterns 
     PatternsTable t;
     t.key = QStringLiteral("shape-tests");
     t.title = QStringLiteral("Each shape of a drawing against its exact distribution");
-    t.columns = {QStringLiteral("Shape"), QStringLiteral("Mean seen"), QStringLiteral("Mean expected"),
+    t.columns = {QStringLiteral("Shape"),      QStringLiteral("Mean seen"),   QStringLiteral("Mean expected"),
                  QStringLiteral("Chi-square"), QStringLiteral("Rows tested"), QStringLiteral("p-value")};
     for (const ShapeFigures &s : h.shapes) {
         const bool perBall = s.kind == ShapeKind::Decades || s.kind == ShapeKind::LastDigits;
@@ -287,18 +287,20 @@ PatternsReport buildPatternsReport(const PatternsHistory &h, const SimulatedPatt
 {
     PatternsReport report;
     if (h.drawings.isEmpty()) {
-        report.historyLine = h.since.isValid() ? QStringLiteral("No drawings are stored from %1 on.")
-                                                     .arg(shortDateText(h.since, locale))
-                                               : QStringLiteral("No drawings are stored.");
+        report.historyLine =
+            h.since.isValid() ? QStringLiteral("No drawings are stored from %1 on.").arg(shortDateText(h.since, locale))
+                              : QStringLiteral("No drawings are stored.");
     } else {
         QStringList eras;
         for (const PatternStretch &s : h.stretches)
-            eras << QStringLiteral("%1 of %2/%3").arg(groupedCount(s.drawings, locale)).arg(s.era->game.whiteMax).arg(
-                        s.era->game.powerMax);
-        report.historyLine = QStringLiteral("%1 drawings from %2 to %3, each compared with its own era's ranges (%4).")
-                                 .arg(groupedCount(h.drawings.size(), locale),
-                                      shortDateText(h.stretches.front().first, locale),
-                                      shortDateText(h.stretches.back().last, locale), eras.join(QStringLiteral(", ")));
+            eras << QStringLiteral("%1 of %2/%3")
+                        .arg(groupedCount(s.drawings, locale))
+                        .arg(s.era->game.whiteMax)
+                        .arg(s.era->game.powerMax);
+        report.historyLine =
+            QStringLiteral("%1 drawings from %2 to %3, each compared with its own era's ranges (%4).")
+                .arg(groupedCount(h.drawings.size(), locale), shortDateText(h.stretches.front().first, locale),
+                     shortDateText(h.stretches.back().last, locale), eras.join(QStringLiteral(", ")));
     }
     if (h.skipped > 0)
         report.historyLine += QStringLiteral(" %1 stored %2 left out: a ball outside its date's ranges.")
@@ -456,10 +458,9 @@ QJsonObject patternsJson(const PatternsHistory &h, const SimulatedPatterns &sim,
                                     {QStringLiteral("to"), b.to < 0 ? QJsonValue() : QJsonValue(b.to)},
                                     {QStringLiteral("seen"), b.seen},
                                     {QStringLiteral("expected"), b.expected}});
-        skips[key + QStringLiteral("Waits")] =
-            QJsonObject{{QStringLiteral("bins"), bins},
-                        {QStringLiteral("chiSquare"), waits->chiSquare},
-                        {QStringLiteral("pValue"), sim.pValue(atLeast)}};
+        skips[key + QStringLiteral("Waits")] = QJsonObject{{QStringLiteral("bins"), bins},
+                                                           {QStringLiteral("chiSquare"), waits->chiSquare},
+                                                           {QStringLiteral("pValue"), sim.pValue(atLeast)}};
     }
     root[QStringLiteral("skips")] = skips;
 

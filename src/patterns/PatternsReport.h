@@ -33,7 +33,14 @@ struct PatternsTable {
 
 // The tables, in this order; the window shows them on its tabs (the waits' bins under the
 // skips, the shapes' tests above their rows).
-enum PatternsSection { PairsSection, SkipsSection, WaitsSection, ShapeTestsSection, ShapeRowsSection, PatternsSectionCount };
+enum PatternsSection {
+    PairsSection,
+    SkipsSection,
+    WaitsSection,
+    ShapeTestsSection,
+    ShapeRowsSection,
+    PatternsSectionCount
+};
 
 struct PatternsReport {
     QString historyLine;
@@ -48,8 +55,8 @@ QString shapeKey(ShapeKind kind);
 
 // The tables of `history`; without simulated figures the cells that need them read
 // `pendingText`. `seed` is named in the seed line.
-PatternsReport buildPatternsReport(const PatternsHistory &history, const SimulatedPatterns *simulated,
-                                   quint64 seed, const QString &pendingText, const QLocale &locale);
+PatternsReport buildPatternsReport(const PatternsHistory &history, const SimulatedPatterns *simulated, quint64 seed,
+                                   const QString &pendingText, const QLocale &locale);
 
 // A table as CSV (RFC 4180, UTF-8, CRLF).
 QByteArray patternsTableCsv(const PatternsTable &table);

@@ -135,7 +135,7 @@ TEST(Patterns, ExactExpectationsOfAHandCountedTwoEraHistory)
     const ShapeFigures &sum = shape(h, ShapeKind::Sum);
     EXPECT_DOUBLE_EQ(sum.observedMean, (65 + 100 + 45 + 157 + 114) / 5.0);
     EXPECT_DOUBLE_EQ(sum.expectedMean, (3 * 125 + 2 * 135) / 5.0);
-    EXPECT_EQ(observedOf(sum, 6), 1); // 65
+    EXPECT_EQ(observedOf(sum, 6), 1);  // 65
     EXPECT_EQ(observedOf(sum, 15), 1); // 157
     const ShapeFigures &odd = shape(h, ShapeKind::OddEven);
     EXPECT_EQ(observedOf(odd, 2), 2);
@@ -169,8 +169,8 @@ TEST(Patterns, ExactExpectationsOfAHandCountedTwoEraHistory)
 
     // Every distribution is one: the chances of a drawing's values add up to 1.
     for (const Game game : {Game{49, 42}, Game{69, 26}})
-        for (const ShapeKind kind : {ShapeKind::Sum, ShapeKind::OddEven, ShapeKind::LowHigh, ShapeKind::Consecutive,
-                                     ShapeKind::Repeats}) {
+        for (const ShapeKind kind :
+             {ShapeKind::Sum, ShapeKind::OddEven, ShapeKind::LowHigh, ShapeKind::Consecutive, ShapeKind::Repeats}) {
             double total = 0;
             for (const double p : shapeDistribution(kind, game))
                 total += p;
@@ -234,7 +234,9 @@ TEST(Patterns, TheSameSeedGivesTheSameFiguresOnAnyNumberOfThreads)
 
     std::atomic<bool> cancel{false};
     RandomSource c(8);
-    EXPECT_FALSE(simulatePatterns(h, 400, c, [&](int done) { cancel = done >= 50; }, &cancel).has_value());
+    EXPECT_FALSE(simulatePatterns(
+                     h, 400, c, [&](int done) { cancel = done >= 50; }, &cancel)
+                     .has_value());
 }
 
 TEST(Patterns, TheLineupShowsTheRealChartExactlyOnce)
@@ -272,9 +274,11 @@ TEST(Patterns, SinceLeavesOutTheEarlierDrawingsAndTheReportSaysWhatItCompares)
     const SimulatedPatterns sim = *simulatePatterns(h, 50, random);
     const PatternsReport report = buildPatternsReport(h, &sim, 3, QString(), c);
     EXPECT_EQ(report.seedLine, "Compared with 50 fair histories drawn from seed 3.");
-    EXPECT_TRUE(report.historyLine.startsWith("2 drawings from 10/9/2002 to 10/12/2002")) << report.historyLine.toStdString();
+    EXPECT_TRUE(report.historyLine.startsWith("2 drawings from 10/9/2002 to 10/12/2002"))
+        << report.historyLine.toStdString();
     const QByteArray csv = patternsTableCsv(report.tables[SkipsSection]);
-    EXPECT_TRUE(csv.startsWith("Ball,Number,Drawings since last drawn,Last drawn,Chance of a wait at least this long\r\n"));
+    EXPECT_TRUE(
+        csv.startsWith("Ball,Number,Drawings since last drawn,Last drawn,Chance of a wait at least this long\r\n"));
     EXPECT_EQ(csv.count("\r\n"), 1 + 53 + 42);
     // Each statistical term is said in plain words where it stands, and nothing says a
     // pattern tells what comes next.
