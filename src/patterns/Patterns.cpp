@@ -74,6 +74,38 @@ Mask maskOf(const Whites &w)
     return m;
 }
 
+// The decade and the last digit of each number, looked up in the fair histories' loop.
+constexpr std::array<std::uint8_t, MaxWhiteBall + 1> DecadeOf = [] {
+    std::array<std::uint8_t, MaxWhiteBall + 1> t{};
+    for (std::size_t n = 0; n < t.size(); ++n)
+        t[n] = static_cast<std::uint8_t>(n / 10);
+    return t;
+}();
+constexpr std::array<std::uint8_t, MaxWhiteBall + 1> DigitOf = [] {
+    std::array<std::uint8_t, MaxWhiteBall + 1> t{};
+    for (std::size_t n = 0; n < t.size(); ++n)
+        t[n] = static_cast<std::uint8_t>(n % 10);
+    return t;
+}();
+
+// Sorts five numbers with a network of nine compare-and-swaps.
+inline void sortFive(Whites &w)
+{
+    const auto cs = [&](int i, int j) {
+        if (w[j] < w[i])
+            std::swap(w[i], w[j]);
+    };
+    cs(0, 1);
+    cs(3, 4);
+    cs(2, 4);
+    cs(2, 3);
+    cs(0, 3);
+    cs(0, 2);
+    cs(1, 4);
+    cs(1, 3);
+    cs(1, 2);
+}
+
 // Adds the shapes of one drawing to `values` (per shape, per value).
 template <class Values>
 void addShapes(Values &values, const Whites &w, int whiteMax, const Mask &mask, const Mask *previous)
@@ -85,8 +117,8 @@ void addShapes(Values &values, const Whites &w, int whiteMax, const Mask &mask, 
         sum += n;
         odd += n & 1;
         low += n <= whiteMax / 2;
-        ++values[static_cast<int>(ShapeKind::Decades)][n / 10];
-        ++values[static_cast<int>(ShapeKind::LastDigits)][n % 10];
+        ++values[static_cast<int>(ShapeKind::Decades)][DecadeOf[n]];
+        ++values[static_cast<int>(ShapeKind::LastDigits)][DigitOf[n]];
     }
     ++values[static_cast<int>(ShapeKind::Sum)][sum / 10];
     ++values[static_cast<int>(ShapeKind::OddEven)][odd];
@@ -488,7 +520,8 @@ namespace {
 struct FairShape {
     int span = 0;
     std::vector<std::vector<int>> offset; // [stretch][number]: drawings before it where the number was out of range
-    std::vector<int> waitWidth;           // white, Powerball
+    std::vector<std::uint8_t> whiteBin;   // the bin of each wait of a white ball
+    std::vector<std::uint8_t> powerBin;   // and of a Powerball
     std::vector<int> topIndex;            // the pair index of each top pair
     std::vector<int> topCount;
 };
@@ -525,25 +558,30 @@ void fairHistory(const PatternsHistory &h, const FairShape &shape, FairLocal &lo
             const SimDrawing drawing =
                 drawAndCount(local.whiteCounts.data() + 1, local.powerCounts.data() + 1, ranges, random);
             Whites w{drawing.whites[0], drawing.whites[1], drawing.whites[2], drawing.whites[3], drawing.whites[4]};
-            std::sort(w.begin(), w.end());
+            sortFive(w);
             const Mask mask = maskOf(w);
             addShapes(values, w, game.whiteMax, mask, d > 0 ? &previous : nullptr);
             previous = mask;
             for (int a = 0; a < 5; ++a) {
                 std::uint16_t *row = local.pairs.data() + w[a] * PairStride;
                 for (int b = a + 1; b < 5; ++b)
-                    maxPair = std::max<int>(maxPair, ++row[w[b]]);
+                    ++row[w[b]];
                 const int at = d - offset[static_cast<std::size_t>(w[a])];
                 if (local.whiteLast[w[a]] >= 0)
-                    ++local.whiteSeen[waitBinOf(at - local.whiteLast[w[a]] - 1, shape.waitWidth[0])];
+                    ++local.whiteSeen[shape.whiteBin[static_cast<std::size_t>(at - local.whiteLast[w[a]] - 1)]];
                 local.whiteLast[w[a]] = at;
             }
             const int p = drawing.power;
             const int at = d - offset[static_cast<std::size_t>(MaxWhiteBall + 1 + p)];
             if (local.powerLast[p] >= 0)
-                ++local.powerSeen[waitBinOf(at - local.powerLast[p] - 1, shape.waitWidth[1])];
+                ++local.powerSeen[shape.powerBin[static_cast<std::size_t>(at - local.powerLast[p] - 1)]];
             local.powerLast[p] = at;
         }
+    }
+    for (int a = 1; a < shape.span; ++a) {
+        const std::uint16_t *row = local.pairs.data() + a * PairStride;
+        for (int b = a + 1; b <= shape.span; ++b)
+            maxPair = std::max<int>(maxPair, row[b]);
     }
     SimulatedPatterns &t = local.tally;
     fairMax[index] = maxPair;
@@ -570,8 +608,12 @@ FairShape fairShapeOf(const PatternsHistory &h)
         for (int n = 1; n <= MaxPowerBall; ++n)
             missed[MaxWhiteBall + 1 + n] += n > s.era->game.powerMax ? s.drawings : 0;
     }
-    for (const WaitsFigures *w : {&h.whiteWaits, &h.powerWaits})
-        shape.waitWidth.push_back(w->bins[0].to - w->bins[0].from + 1);
+    for (const auto &[waits, bins] :
+         {std::pair{&h.whiteWaits, &shape.whiteBin}, std::pair{&h.powerWaits, &shape.powerBin}}) {
+        const int width = waits->bins[0].to - waits->bins[0].from + 1;
+        for (int g = 0; g <= h.drawings.size(); ++g)
+            bins->push_back(static_cast<std::uint8_t>(waitBinOf(g, width)));
+    }
     for (const PairFigure &p : h.pairs.top) {
         shape.topIndex.push_back(p.a * PairStride + p.b);
         shape.topCount.push_back(p.count);

@@ -121,8 +121,9 @@ struct PatternsHistory {
 // The patterns of `history` from `since` on (every drawing when invalid).
 PatternsHistory analysePatterns(const DrawingHistory &history, const QDate &since = QDate());
 
-// The number of fair histories the window and the command simulate.
-constexpr int DefaultPatternHistories = 10'000;
+// The number of fair histories the window and the command simulate: a p-value near 0.05
+// within about 0.005 (one standard error), in well under a second on two processors.
+constexpr int DefaultPatternHistories = 2'000;
 // The charts of the line-up: the real one among LineupSize - 1 fair ones.
 constexpr int LineupSize = 20;
 

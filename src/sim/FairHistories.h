@@ -52,7 +52,10 @@ bool runFairHistories(int histories, RandomSource &random, int threads, std::vec
             const int i = next.fetch_add(1, std::memory_order_relaxed);
             if (i >= histories)
                 return;
-            run(local, i, streams[static_cast<std::size_t>(i)]);
+            // A copy of its own: streams side by side in memory would share cache lines
+            // between the threads that step them.
+            RandomSource stream = streams[static_cast<std::size_t>(i)];
+            run(local, i, stream);
             done.fetch_add(1, std::memory_order_release);
         }
     };
@@ -71,7 +74,8 @@ bool runFairHistories(int histories, RandomSource &random, int threads, std::vec
         const int i = next.fetch_add(1, std::memory_order_relaxed);
         if (i >= histories)
             break;
-        run(locals[0], i, streams[static_cast<std::size_t>(i)]);
+        RandomSource stream = streams[static_cast<std::size_t>(i)];
+        run(locals[0], i, stream);
         const int now = done.fetch_add(1, std::memory_order_release) + 1;
         if (progress && now - reported >= step) {
             reported = now;
@@ -80,11 +84,10 @@ bool runFairHistories(int histories, RandomSource &random, int threads, std::vec
     }
     for (std::thread &t : others)
         t.join();
-    if (stopped.load() || (cancel && cancel->load()))
-        return false;
-    if (progress && reported != histories)
+    // The last progress comes before the last look at the flag, so that a cancel from it counts.
+    if (progress && reported != histories && !stopped.load())
         progress(histories);
-    return true;
+    return !(stopped.load() || (cancel && cancel->load()));
 }
 
 } // namespace pbz
