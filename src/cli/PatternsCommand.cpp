@@ -1,6 +1,8 @@
 #include "cli/PatternsCommand.h"
 
 #include "cli/CommandOutput.h"
+#include "cli/SubcommandTable.h"
+#include "cli/TicketCommands.h"
 #include "patterns/PatternsReport.h"
 #include "services/TextFormat.h"
 #include "store/DrawingStore.h"
@@ -23,8 +25,8 @@ int runPatternsCommand(const QString &database, const QDate &since, quint64 seed
         tellError(err, error);
         return 1;
     }
-    if (drawings->skipped() > 0)
-        tellError(err, drawings->leftOutWarning());
+    for (const QString &warning : drawings->leftOutWarnings())
+        tellError(err, warning);
     const PatternsHistory history = analysePatterns(*drawings, since);
     RandomSource random(seed);
     const SimulatedPatterns simulated = *simulatePatterns(history, DefaultPatternHistories, random);
@@ -53,6 +55,50 @@ int runPatternsCommand(const QString &database, const QDate &since, quint64 seed
                 .arg(LineupSize - 1);
     out.write(text.toUtf8());
     return 0;
+}
+
+namespace {
+
+QString checkPatterns(const SubcommandArguments &arguments)
+{
+    if (QString problem = noArgumentsProblem(QStringLiteral("patterns"), arguments); !problem.isEmpty())
+        return problem;
+    if (arguments.isSet(QStringLiteral("since")) && !commandDate(arguments.value(QStringLiteral("since"))).isValid())
+        return QStringLiteral("--since needs a date as YYYY-MM-DD or M/D/YYYY (found \"%1\")")
+            .arg(arguments.value(QStringLiteral("since")));
+    return seedProblem(arguments);
+}
+
+int runPatterns(const SubcommandArguments &arguments, const SubcommandContext &c)
+{
+    const QDate since =
+        arguments.isSet(QStringLiteral("since")) ? commandDate(arguments.value(QStringLiteral("since"))) : QDate();
+    return runPatternsCommand(c.database, since, seedOr(arguments, c.seed), arguments.isSet(QStringLiteral("json")),
+                              c.out, c.err);
+}
+
+} // namespace
+
+Subcommand patternsCommand()
+{
+    Subcommand command;
+    command.name = QStringLiteral("patterns");
+    command.usage = {QStringLiteral("patterns [--since DATE] [--seed N] [--json]")};
+    command.summary = QStringLiteral(
+        "The pairs drawn together, the waits since each number was drawn and the shapes of the drawings (sum, odd and "
+        "even, low and high, numbers in a row, decades, last digits, repeats), each beside its exact expectation era "
+        "by era and tested on 2,000 simulated fair histories.");
+    command.options = {
+        {QStringLiteral("since"), QStringLiteral("DATE"),
+         QStringLiteral("Look at the drawings from this date on (YYYY-MM-DD or M/D/YYYY; default: every stored "
+                        "drawing).")},
+        seedOption(QStringLiteral("The seed of the fair histories (default: a new one each run). The same seed gives "
+                                  "the same figures on any number of processors.")),
+        jsonOption(),
+    };
+    command.check = checkPatterns;
+    command.run = runPatterns;
+    return command;
 }
 
 } // namespace pbz

@@ -74,11 +74,14 @@ bool hasTable(SQLite::Database &db, const char *name)
     return query.executeStep();
 }
 
-DrawingAddOns addOnsOf(SQLite::Statement &query, int first)
+DrawingAddOns addOnsOf(SQLite::Statement &query, int first, QString *powerPlayText)
 {
     DrawingAddOns addOns;
-    if (const auto multiplier = wholeNumber(query.getColumn(first)))
-        addOns.powerPlay = *multiplier;
+    const SQLite::Column multiplier = query.getColumn(first);
+    if (const auto value = wholeNumber(multiplier); value && *value != 0)
+        addOns.powerPlay = *value;
+    else if (!multiplier.isNull())
+        *powerPlayText = QString::fromUtf8(multiplier.getText());
     DoublePlayNumbers doublePlay;
     for (int k = 0; k < 6; ++k) {
         const auto v = wholeNumber(query.getColumn(first + 1 + k));
@@ -91,7 +94,8 @@ DrawingAddOns addOnsOf(SQLite::Statement &query, int first)
 }
 
 // The stored add-ons by date (as storedDate reads a date), when the table is there.
-QHash<QDate, DrawingAddOns> readStoredAddOns(SQLite::Database &db)
+// With the text of each stored PowerPlay that is no multiplier at all, by date.
+QHash<QDate, DrawingAddOns> readStoredAddOns(SQLite::Database &db, QHash<QDate, QString> *powerPlayTexts)
 {
     QHash<QDate, DrawingAddOns> byDate;
     if (!hasTable(db, AddOnsTable))
@@ -99,8 +103,12 @@ QHash<QDate, DrawingAddOns> readStoredAddOns(SQLite::Database &db)
     SQLite::Statement query(db, "SELECT GameDate, PowerPlay, DPBall1, DPBall2, DPBall3, DPBall4, DPBall5, "
                                 "DPPowerBall FROM DrawingAddOns");
     while (query.executeStep())
-        if (const auto date = storedDate(query.getColumn(0)))
-            byDate.insert(*date, addOnsOf(query, 1));
+        if (const auto date = storedDate(query.getColumn(0))) {
+            QString text;
+            byDate.insert(*date, addOnsOf(query, 1, &text));
+            if (!text.isEmpty())
+                powerPlayTexts->insert(*date, text);
+        }
     return byDate;
 }
 
@@ -110,7 +118,8 @@ QVector<StoredRow> readStoredRows(SQLite::Database &db)
 {
     // GameData is read as it always was (in the engine's order, whatever its schema); the
     // add-ons are matched by the date each row's date reads as.
-    const QHash<QDate, DrawingAddOns> addOns = readStoredAddOns(db);
+    QHash<QDate, QString> powerPlayTexts;
+    const QHash<QDate, DrawingAddOns> addOns = readStoredAddOns(db, &powerPlayTexts);
     QVector<StoredRow> rows;
     SQLite::Statement query(db, "SELECT GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, PowerBall FROM GameData");
     while (query.executeStep()) {
@@ -118,8 +127,10 @@ QVector<StoredRow> readStoredRows(SQLite::Database &db)
         row.gameDate = storedDate(query.getColumn(0));
         for (int k = 0; k < 6; ++k)
             row.balls[k] = wholeNumber(query.getColumn(k + 1));
-        if (row.gameDate && !addOns.isEmpty())
+        if (row.gameDate && !addOns.isEmpty()) {
             row.addOns = addOns.value(*row.gameDate);
+            row.powerPlayText = powerPlayTexts.value(*row.gameDate);
+        }
         rows.push_back(row);
     }
     return rows;
@@ -316,17 +327,27 @@ bool DrawingStore::appendDrawings(const QVector<Drawing> &drawings, QString *err
     return appendChosen(
         [&](const QVector<Drawing> &stored, QVector<Drawing> *toAdd, QVector<Drawing> *, QString *why) {
             // A date's add-ons are kept once: a drawing whose add-ons say otherwise than the
-            // ones stored for its date is not added.
+            // ones the program shows for its date (stored, or published) is not added.
             for (const Drawing &d : drawings) {
+                QString clash;
+                bool dateStored = false;
                 for (const Drawing &s : stored) {
                     if (s.gameDate != d.gameDate)
                         continue;
-                    if (const QString clash = addOnsDisagreement(d.addOns, s.addOns); !clash.isEmpty()) {
-                        if (why)
-                            *why = QStringLiteral("The drawing of %1 has %2 stored for that date in %3.")
-                                       .arg(d.gameDate.toString(Qt::ISODate), clash, quotedPath(m_path));
-                        return false;
-                    }
+                    dateStored = true;
+                    if (clash.isEmpty())
+                        clash = shownAddOnsDisagreement(d.addOns, s);
+                }
+                if (!dateStored) {
+                    Drawing numbers = d;
+                    numbers.addOns = {};
+                    clash = shownAddOnsDisagreement(d.addOns, numbers);
+                }
+                if (!clash.isEmpty()) {
+                    if (why)
+                        *why = QStringLiteral("The drawing of %1 has %2 in %3.")
+                                   .arg(d.gameDate.toString(Qt::ISODate), clash, quotedPath(m_path));
+                    return false;
                 }
             }
             *toAdd = drawings;

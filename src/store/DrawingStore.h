@@ -28,6 +28,9 @@ struct StoredRow {
     // The add-ons stored for the row's date; a value that is missing or not a whole number
     // is not known (a Double Play drawing only with all six numbers).
     DrawingAddOns addOns;
+    // The stored PowerPlay as text when it is there but no multiplier at all ("abc",
+    // "2.5", "0"): not known, and reported as a stored 99 is. Empty otherwise.
+    QString powerPlayText;
 };
 
 // The table of the drawings' add-ons: one row per drawing date, beside GameData (which
