@@ -70,6 +70,13 @@ QChartView *chartView(QChart *chart, QWidget *parent, int minimum = 300)
     // The light or the dark theme, as the window's palette is.
     const bool dark = parent && parent->palette().color(QPalette::Window).lightnessF() < 0.5;
     chart->setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    // Bars drawn as areas take a colour that stands out on either theme (the themes' first
+    // area colour is white on the dark one).
+    for (QAbstractSeries *series : chart->series())
+        if (auto *area = qobject_cast<QAreaSeries *>(series)) {
+            area->setColor(dark ? QColor(96, 160, 230) : QColor(52, 120, 200));
+            area->setBorderColor(dark ? QColor(170, 205, 245) : QColor(30, 80, 150));
+        }
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
     auto *view = new QChartView(chart, parent);
@@ -122,14 +129,14 @@ QWidget *makePairHeatMap(const PairsFigures &pairs, QWidget *parent)
         QColor colour;
     };
     const Level levels[] = {
-        {"2 sd or more below", -2, QColor(33, 102, 172)},   {"1 to 2 sd below", -1, QColor(146, 197, 222)},
-        {"within 1 sd", 1, QColor(160, 160, 160)},          {"1 to 2 sd above", 2, QColor(244, 165, 130)},
-        {"2 sd or more above", 1e300, QColor(178, 24, 43)},
+        {"\u2264 \u22122 sd", -2, QColor(33, 102, 172)}, {"\u22122 to \u22121", -1, QColor(146, 197, 222)},
+        {"within 1 sd", 1, QColor(160, 160, 160)},       {"+1 to +2", 2, QColor(244, 165, 130)},
+        {"\u2265 +2 sd", 1e300, QColor(178, 24, 43)},
     };
     QVector<QScatterSeries *> series;
     for (const Level &level : levels) {
         auto *s = new QScatterSeries;
-        s->setName(QString::fromLatin1(level.name));
+        s->setName(QString::fromUtf8(level.name));
         s->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
         s->setColor(level.colour);
         s->setBorderColor(Qt::transparent);
@@ -145,8 +152,20 @@ QWidget *makePairHeatMap(const PairsFigures &pairs, QWidget *parent)
     for (QScatterSeries *s : series)
         chart->addSeries(s);
     const int span = std::max(1, pairs.span);
-    QChartView *view = withAxes(chart, valueAxis(0.5, span + 0.5, QStringLiteral("Second number")),
-                                valueAxis(0.5, span + 0.5, QStringLiteral("First number")), parent, 380);
+    const auto numberAxis = [span](const QString &title) {
+        auto *axis = valueAxis(0.5, span + 0.5, title);
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setTickInterval(10);
+        return axis;
+    };
+    QChartView *view = withAxes(chart, numberAxis(QStringLiteral("Second number")),
+                                numberAxis(QStringLiteral("First number")), parent, 320);
+    // The levels' colours over the theme's, which the view has just applied.
+    for (int l = 0; l < series.size(); ++l) {
+        series[l]->setColor(levels[l].colour);
+        series[l]->setBorderColor(Qt::transparent);
+    }
     // A square as wide as one number of the plot.
     QObject::connect(chart, &QChart::plotAreaChanged, chart, [series, span](const QRectF &area) {
         const double size = std::max(2.0, std::min(area.width(), area.height()) / span);
@@ -233,43 +252,66 @@ QWidget *makeShapeChart(const ShapeFigures &shape, const QString &title, QWidget
 {
     auto *chart = new QChart;
     chart->setTitle(title);
-    auto *seen = new QBarSet(QStringLiteral("Seen"));
     auto *expected = new QLineSeries;
     expected->setName(QStringLiteral("Expected (exact)"));
+    const bool perBall = shape.kind == ShapeKind::Decades || shape.kind == ShapeKind::LastDigits;
+    auto *y = [&] {
+        double top = 1;
+        for (const ShapeRow &r : shape.rows)
+            top = std::max({top, double(r.observed), r.expected});
+        auto *axis = valueAxis(0, top * 1.08, perBall ? QStringLiteral("White balls") : QStringLiteral("Drawings"));
+        axis->applyNiceNumbers();
+        return axis;
+    }();
+    QPen pen = expected->pen();
+    pen.setWidthF(2.5);
+    if (shape.kind == ShapeKind::Sum) {
+        // Sums in bins of ten on a scale of their own: too many bins for a label each.
+        auto *outline = new QLineSeries;
+        for (const ShapeRow &r : shape.rows) {
+            const double from = r.value * 10;
+            outline->append(from, 0);
+            outline->append(from, r.observed);
+            outline->append(from + 10, r.observed);
+            outline->append(from + 10, 0);
+            expected->append(from + 5, r.expected);
+        }
+        auto *seen = bars(outline);
+        seen->setName(QStringLiteral("Seen"));
+        chart->addSeries(seen);
+        chart->addSeries(expected);
+        expected->setPen(pen);
+        const double low = shape.rows.isEmpty() ? 0 : shape.rows.front().value * 10;
+        const double high = shape.rows.isEmpty() ? 10 : shape.rows.back().value * 10 + 10;
+        auto *x = valueAxis(low, high, QStringLiteral("Sum of the five white balls"));
+        x->setTickType(QValueAxis::TicksDynamic);
+        x->setTickAnchor(0);
+        x->setTickInterval(50);
+        return withAxes(chart, x, y, parent);
+    }
+    auto *seen = new QBarSet(QStringLiteral("Seen"));
     QStringList categories;
-    double top = 1;
     for (int i = 0; i < shape.rows.size(); ++i) {
         const ShapeRow &r = shape.rows[i];
         *seen << r.observed;
         expected->append(i, r.expected);
-        // Short labels under the bars: the value itself.
-        categories << (shape.kind == ShapeKind::Sum       ? QString::number(std::max(15, r.value * 10))
-                       : shape.kind == ShapeKind::Decades ? QStringLiteral("%1+").arg(std::max(1, r.value * 10))
-                                                          : QString::number(r.value));
-        top = std::max({top, double(r.observed), r.expected});
+        categories << (shape.kind == ShapeKind::Decades ? QStringLiteral("%1+").arg(std::max(1, r.value * 10))
+                                                        : QString::number(r.value));
     }
     auto *series = new QBarSeries;
     series->append(seen);
     series->setBarWidth(0.8);
     chart->addSeries(series);
     chart->addSeries(expected);
-    QPen pen = expected->pen();
-    pen.setWidthF(2.5);
     expected->setPen(pen);
     auto *x = new QBarCategoryAxis;
     x->append(categories);
-    x->setTitleText(shape.kind == ShapeKind::Sum           ? QStringLiteral("Sum (bins of ten from)")
-                    : shape.kind == ShapeKind::OddEven     ? QStringLiteral("Odd numbers in the drawing")
+    x->setTitleText(shape.kind == ShapeKind::OddEven       ? QStringLiteral("Odd numbers in the drawing")
                     : shape.kind == ShapeKind::LowHigh     ? QStringLiteral("Low numbers in the drawing")
                     : shape.kind == ShapeKind::Consecutive ? QStringLiteral("Longest run of numbers in a row")
                     : shape.kind == ShapeKind::Decades     ? QStringLiteral("Decade")
                     : shape.kind == ShapeKind::LastDigits  ? QStringLiteral("Last digit")
                                                            : QStringLiteral("Whites of the drawing before"));
-    auto *y = valueAxis(0, top * 1.08,
-                        shape.kind == ShapeKind::Decades || shape.kind == ShapeKind::LastDigits
-                            ? QStringLiteral("White balls")
-                            : QStringLiteral("Drawings"));
-    y->applyNiceNumbers();
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -279,33 +321,36 @@ QWidget *makeShapeChart(const ShapeFigures &shape, const QString &title, QWidget
     return chartView(chart, parent);
 }
 
-QChartView *makeLineupChart(const QVector<int> &counts, const QVector<double> &expected, const QString &title,
-                            QWidget *parent)
+QChartView *makeLineupChart(const QVector<int> &counts, const QVector<double> &expected, double scale,
+                            const QString &title, QWidget *parent)
 {
     auto *chart = new QChart;
     chart->setTitle(title);
+    // Each number's count less its expected count: the part chance decides, on one scale for
+    // every chart of the line-up.
     auto *outline = new QLineSeries;
-    auto *line = new QLineSeries;
-    double top = 1;
     for (int n = 1; n < counts.size(); ++n) {
+        const double excess = counts[n] - expected.value(n);
         outline->append(n - 0.45, 0);
-        outline->append(n - 0.45, counts[n]);
-        outline->append(n + 0.45, counts[n]);
+        outline->append(n - 0.45, excess);
+        outline->append(n + 0.45, excess);
         outline->append(n + 0.45, 0);
-        line->append(n - 0.5, expected.value(n));
-        line->append(n + 0.5, expected.value(n));
-        top = std::max({top, double(counts[n]), expected.value(n)});
     }
-    chart->addSeries(bars(outline));
-    chart->addSeries(line);
-    chart->legend()->hide();
+    // Filled between the bars' outline and the zero line, so that a bar below it goes down.
+    auto *zero = new QLineSeries;
+    zero->append(0.5, 0);
+    zero->append(counts.size() - 0.5, 0);
+    auto *area = new QAreaSeries(outline, zero);
+    outline->setParent(area);
+    zero->setParent(area);
+    chart->addSeries(area);
     auto *x = valueAxis(0.5, counts.size() - 0.5, QString());
     x->setTickType(QValueAxis::TicksDynamic);
     x->setTickAnchor(0);
     x->setTickInterval(20);
-    auto *y = valueAxis(0, top * 1.05, QString());
-    y->applyNiceNumbers();
+    auto *y = valueAxis(-scale, scale, QString());
     QChartView *view = withAxes(chart, x, y, parent, 150);
+    view->setMinimumWidth(120);
     chart->legend()->hide();
     chart->setMargins(QMargins(0, 0, 0, 0));
     return view;

@@ -48,8 +48,9 @@ QWidget *makeWaitsChart(const WaitsFigures &waits, const QString &title, QWidget
 // A shape's values seen against the exact expectation.
 QWidget *makeShapeChart(const ShapeFigures &shape, const QString &title, QWidget *parent);
 
-// One chart of the line-up: how often each white number was drawn, and the expected count.
-QChartView *makeLineupChart(const QVector<int> &counts, const QVector<double> &expected, const QString &title,
-                            QWidget *parent);
+// One chart of the line-up: how far each white number's count is from its expected count,
+// from -scale to +scale.
+QChartView *makeLineupChart(const QVector<int> &counts, const QVector<double> &expected, double scale,
+                            const QString &title, QWidget *parent);
 
 } // namespace pbz

@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cmath>
+#include <tuple>
 
 namespace pbz {
 
@@ -141,6 +143,8 @@ void PatternsWindow::buildControls()
         table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
         table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         table->setWordWrap(false);
+        // As wide as the page, never wider: a table too wide for it scrolls by itself.
+        table->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         table->viewport()->installEventFilter(this);
         m_tables[s] = table;
         m_notes[s] = noteLabel(NoteNames[s], this);
@@ -214,8 +218,9 @@ QWidget *PatternsWindow::buildLineupPage()
     auto *column = new QVBoxLayout(page);
     LineupIntro = noteLabel("LineupIntro", page);
     LineupIntro->setText(
-        QStringLiteral("One of these %1 charts is the real history: how often each white number was drawn, with the "
-                       "line of what chance expects. The other %2 are fair histories of the same eras and length, "
+        QStringLiteral("One of these %1 charts is the real history: for each white number, how far its count is "
+                       "above or below the count chance expects. The other %2 are fair histories of the same eras and "
+                       "length, "
                        "drawn at random. Pick the one that looks real, then see which it was. If the real one cannot "
                        "be told apart, its pattern is what chance gives.")
             .arg(LineupSize)
@@ -235,7 +240,8 @@ QWidget *PatternsWindow::buildLineupPage()
     label->setBuddy(LineupChoice);
     LineupReveal = pushButton(QStringLiteral("Show &Which Is Real"), "LineupReveal", page);
     LineupNew = pushButton(QStringLiteral("&New Line-up"), "LineupNew", page);
-    choice->addWidget(label);
+    // The question on a line of its own, so that the row fits a narrow window.
+    column->addWidget(label);
     choice->addWidget(LineupChoice);
     choice->addWidget(LineupReveal);
     choice->addWidget(LineupNew);
@@ -270,14 +276,45 @@ void PatternsWindow::fitColumns(QTableWidget *table)
     // Each column as wide as its texts, the room left over shared out in proportion.
     const int columns = table->columnCount();
     QHeaderView *header = table->horizontalHeader();
-    QVector<int> widths(columns);
-    int total = 0;
-    for (int c = 0; c < columns; ++c) {
-        widths[c] =
-            std::max(static_cast<QAbstractItemView *>(table)->sizeHintForColumn(c), header->sectionSizeHint(c)) +
-            fontMetrics().averageCharWidth();
-        total += widths[c];
-    }
+    const auto section = [&] {
+        for (int s = 0; s < PatternsSectionCount; ++s)
+            if (m_tables[s] == table)
+                return s;
+        return 0;
+    }();
+    const QStringList &captions = m_report.tables[section].columns;
+    const auto measure = [&](bool wordPerLine) {
+        // A caption a word to the line where the captions as written do not fit (a narrow
+        // window, large text).
+        QStringList labels;
+        for (const QString &c : captions)
+            labels << (wordPerLine ? QString(c).replace(u'\n', u' ').split(u' ').join(u'\n') : c);
+        for (int c = 0; c < columns && c < labels.size(); ++c)
+            if (!table->horizontalHeaderItem(c) || table->horizontalHeaderItem(c)->text() != labels[c])
+                table->setHorizontalHeaderItem(c, new QTableWidgetItem(labels[c]));
+        // A caption takes its widest line's width and the header's margins; the arrow of the
+        // column sorted by keeps its room.
+        const QFontMetrics captionMetrics(header->font());
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                            captionMetrics.averageCharWidth();
+        QVector<int> widths(columns);
+        int total = 0;
+        for (int c = 0; c < columns; ++c) {
+            int caption = 0;
+            for (const QString &line : labels.value(c).split(u'\n'))
+                caption = std::max(caption, captionMetrics.horizontalAdvance(line));
+            caption += margins;
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
+                caption = std::max(caption, header->sectionSizeHint(c));
+            widths[c] = std::max(static_cast<QAbstractItemView *>(table)->sizeHintForColumn(c), caption) +
+                        fontMetrics().averageCharWidth();
+            total += widths[c];
+        }
+        return std::pair{widths, total};
+    };
+    auto [widths, total] = measure(false);
+    if (total > table->viewport()->width())
+        std::tie(widths, total) = measure(true);
     const int room = table->viewport()->width() - total;
     for (int c = 0; c < columns; ++c)
         table->setColumnWidth(c, widths[c] + (room > 0 && total > 0 ? room * widths[c] / total : 0));
@@ -459,9 +496,15 @@ void PatternsWindow::newLineup()
 
 void PatternsWindow::showLineup()
 {
+    // One scale for all: the largest distance from the expected count of any chart.
+    double scale = 1;
+    for (const QVector<int> &counts : m_lineup.counts)
+        for (int n = 1; n < counts.size(); ++n)
+            scale = std::max(scale, std::fabs(counts[n] - m_history->whiteExpected.value(n)));
+    scale = std::ceil(scale * 1.1 / 10) * 10;
     QVector<QWidget *> charts;
     for (int i = 0; i < m_lineup.counts.size(); ++i) {
-        QChartView *view = makeLineupChart(m_lineup.counts[i], m_history->whiteExpected,
+        QChartView *view = makeLineupChart(m_lineup.counts[i], m_history->whiteExpected, scale,
                                            chartTitle(i, m_revealed, i == m_lineup.real), LineupCharts);
         view->setObjectName(QStringLiteral("LineupChart%1").arg(i + 1));
         if (m_revealed && i == m_lineup.real) {
