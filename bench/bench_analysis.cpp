@@ -1,7 +1,8 @@
 // "quorvane patterns --seed 1" and "quorvane chances --seed 1" as a user runs them: the
 // built program in a process of its own on a given number of processors (its affinity
 // mask), timed from start to exit.
-//   BM_PatternsCommand/2, BM_ChancesCommand/2: the bundled history on 2 processors.
+//   BM_PatternsCommand/2, BM_ChancesCommand/2: the whole bundled history (3,261 drawings,
+//   1997 to 2026) on 2 processors.
 //   BM_ChancesCommandLarge/15: a history of 30,000 drawings on 15 processors (as many as
 //   the machine has, when fewer).
 
@@ -35,7 +36,8 @@ struct AnalysisFiles {
     {
         bundled = dir.filePath(QStringLiteral("bundled.db"));
         large = dir.filePath(QStringLiteral("large.db"));
-        const QVector<Drawing> history = bundledHistory();
+        // The whole bundled history, 1997 to 2026, every era since 1997.
+        const QVector<Drawing> history = bundledDrawings(BundledHistory::Whole);
         QString error;
         if (!DrawingStore(bundled).create(history, &error))
             std::fprintf(stderr, "cannot create the drawing database: %s\n", qPrintable(error));
