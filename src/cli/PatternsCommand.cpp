@@ -2,7 +2,7 @@
 
 #include "cli/CommandOutput.h"
 #include "cli/SubcommandTable.h"
-#include "cli/TicketCommands.h"
+#include "cli/CommandSupport.h"
 #include "patterns/PatternsReport.h"
 #include "services/TextFormat.h"
 #include "store/DrawingStore.h"
