@@ -7,9 +7,11 @@
 #include "support/SettingsScope.h"
 #include "widgets/HistoryChangedNote.h"
 
+#include <QAbstractButton>
 #include <QChartView>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -53,7 +55,7 @@ TEST_F(PatternsFixture, EveryTabIsFilledAndTheSimulatedFiguresFollow)
     open();
     EXPECT_EQ(window->windowTitle(), "Patterns");
     auto *tabs = control<QTabWidget>(*window, "PatternsTabs");
-    const QStringList captions{"P&airs", "S&kips", "S&hapes", "&Line-up"};
+    const QStringList captions{"P&airs", "S&kips", "S&hapes", "L&ine-up"};
     ASSERT_EQ(tabs->count(), captions.size());
     for (int i = 0; i < captions.size(); ++i)
         EXPECT_EQ(tabs->tabText(i), captions[i]);
@@ -76,6 +78,22 @@ TEST_F(PatternsFixture, EveryTabIsFilledAndTheSimulatedFiguresFollow)
         EXPECT_FALSE(t->accessibleName().isEmpty()) << t->objectName().toStdString();
     for (const QChartView *v : window->findChildren<QChartView *>())
         EXPECT_EQ(v->accessibleName(), v->chart()->title());
+
+    // Every access letter of the window leads to one control.
+    QStringList letters;
+    const auto letterOf = [](const QString &text) {
+        const qsizetype at = text.indexOf(u'&');
+        return at >= 0 && at + 1 < text.size() ? text.mid(at + 1, 1).toLower() : QString();
+    };
+    for (const QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        letters << letterOf(b->text());
+    for (int i = 0; i < tabs->count(); ++i)
+        letters << letterOf(tabs->tabText(i));
+    for (const QLabel *l : window->findChildren<QLabel *>())
+        if (l->buddy())
+            letters << letterOf(l->text());
+    letters.removeAll(QString());
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size()) << letters.join(u' ').toStdString();
 
     // Sorting the skips by the chance of the wait sorts by its value.
     QTableWidget *skips = table("SkipsTable");

@@ -119,7 +119,7 @@ PatternsWindow::~PatternsWindow()
 void PatternsWindow::buildControls()
 {
     auto *layout = new QVBoxLayout(this);
-    m_changed = new HistoryChangedNote(QStringLiteral("&Recompute"), this);
+    m_changed = new HistoryChangedNote(QStringLiteral("Recomp&ute"), this);
     connect(m_changed, &HistoryChangedNote::redoRequested, this, &PatternsWindow::run);
     layout->addWidget(m_changed);
     HistoryLine = new QLabel(this);
@@ -172,7 +172,7 @@ void PatternsWindow::buildControls()
     PatternsTabs->addTab(page({m_tables[ShapeTestsSection], m_notes[ShapeTestsSection], ShapeCharts,
                                m_tables[ShapeRowsSection], m_notes[ShapeRowsSection]}),
                          QStringLiteral("S&hapes"));
-    PatternsTabs->addTab(scrolling(buildLineupPage()), QStringLiteral("&Line-up"));
+    PatternsTabs->addTab(scrolling(buildLineupPage()), QStringLiteral("L&ine-up"));
 
     auto *progress = new QHBoxLayout;
     SimProgress = new QProgressBar(this);
@@ -238,7 +238,7 @@ QWidget *PatternsWindow::buildLineupPage()
     for (int i = 0; i < LineupSize; ++i)
         LineupChoice->addItem(QStringLiteral("Chart %1").arg(i + 1));
     label->setBuddy(LineupChoice);
-    LineupReveal = pushButton(QStringLiteral("Show &Which Is Real"), "LineupReveal", page);
+    LineupReveal = pushButton(QStringLiteral("Sh&ow Which Is Real"), "LineupReveal", page);
     LineupNew = pushButton(QStringLiteral("&New Line-up"), "LineupNew", page);
     // The question on a line of its own, so that the row fits a narrow window.
     column->addWidget(label);
