@@ -434,7 +434,8 @@ PatternsHistory analysePatterns(const DrawingHistory &history, const QDate &sinc
             return x.count > y.count;
         return x.excess() > y.excess();
     });
-    pairs.top.resize(std::min<qsizetype>(TopPairs, pairs.top.size()));
+    // No drawings, no most frequent pairs.
+    pairs.top.resize(h.drawings.isEmpty() ? 0 : std::min<qsizetype>(TopPairs, pairs.top.size()));
 
     // Waits.
     h.whiteWaits = analyseWaits(h, 5);
