@@ -2,10 +2,10 @@
 
 #include "patterns/Patterns.h"
 #include "patterns/PatternsReport.h"
+#include "services/BackgroundWork.h"
 #include "services/RandomSource.h"
 #include "services/Services.h"
 #include "store/DrawingStore.h"
-#include "widgets/BackgroundWork.h"
 
 #include <QWidget>
 #include <array>
