@@ -194,6 +194,20 @@ bool printImportFigure(const char *what, const Figures &f, const QString &name, 
     return met;
 }
 
+// A command's run: its best time in seconds against the target.
+bool printSecondsFigure(const char *what, const Figures &f, const QString &name, double seconds)
+{
+    const auto b = best(f, name);
+    if (!b) {
+        std::printf("  %-60s NOT MEASURED\n", what);
+        return false;
+    }
+    const double s = *b / 1e9;
+    const bool met = s < seconds;
+    std::printf("  %-60s %6.3f s (< %.1f s)   %s\n", what, s, seconds, met ? "met" : "NOT MET");
+    return met;
+}
+
 } // namespace
 
 int printBenchReport(const char *runJson, const char *xvfbJson)
@@ -210,8 +224,8 @@ int printBenchReport(const char *runJson, const char *xvfbJson)
     for (const Matrix &m : matrices) {
         const QString k = m.key();
         std::printf(" %s (%.3f values per drawing)\n", qPrintable(k), m.valuesPerDrawing());
-        printFigure(QStringLiteral("six values one by one (below()), no test or count"), *run, QStringLiteral("BM_Values/") + k,
-                    "drawing");
+        printFigure(QStringLiteral("six values one by one (below()), no test or count"), *run,
+                    QStringLiteral("BM_Values/") + k, "drawing");
         printFigure(QStringLiteral("one worker's loop (fastest kernel)"), *run, QStringLiteral("BM_WorkerLoop/") + k,
                     "drawing");
         printFigure(QStringLiteral("one worker's loop (plain kernel, one lane at a time)"), *run,
@@ -272,6 +286,13 @@ int printBenchReport(const char *runJson, const char *xvfbJson)
     met &= printImportFigure("refused at the 32,767 limit", *run, QStringLiteral("BM_ImportRefused"), 1.5e6, 3, 64);
     met &=
         printImportFigure("every row read, all already stored", *run, QStringLiteral("BM_ImportRepeats"), 1.5e6, 3, 64);
+    std::printf("\nThe fair histories of Patterns and Chances (the built program with --seed 1, best run)\n");
+    met &= printSecondsFigure("patterns, the bundled history, 2 processors", *run,
+                              QStringLiteral("BM_PatternsCommand/2"), 0.5);
+    met &= printSecondsFigure("chances, the bundled history, 2 processors", *run, QStringLiteral("BM_ChancesCommand/2"),
+                              0.5);
+    met &= printSecondsFigure("chances, 30,000 drawings, 15 processors", *run,
+                              QStringLiteral("BM_ChancesCommandLarge/15"), 1.0);
     std::printf("\n%s\n", met ? "All targets met." : "Some targets were not met.");
     return met ? 0 : 1;
 }

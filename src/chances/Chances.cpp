@@ -1,6 +1,7 @@
 #include "chances/Chances.h"
 
 #include "services/TextFormat.h"
+#include "sim/FairHistories.h"
 #include "sim/Simulator.h"
 
 #include <algorithm>
@@ -192,10 +193,16 @@ struct SimTarget {
     std::vector<std::vector<int>>
         laterExposure; // [stretch][number - 1]: drawings of later stretches it can be drawn in
     ChiGroups groups;
-    std::vector<qint64> squares;     // the history's sums of squared counts, by group
-    std::vector<qint64> fairSquares; // the same for the fair history at hand
-    std::vector<double> fairChi;     // the chi-square of each fair history
-    SimulatedBalls result;
+    std::vector<qint64> squares; // the history's sums of squared counts, by group
+    std::vector<double> fairChi; // the chi-square of each fair history, by its index
+};
+
+// What one thread's fair histories add up to, for one kind of ball.
+struct TargetTally {
+    std::vector<qint64> fairSquares; // the sums of squares of the fair history at hand
+    int chiAtLeast = 0;
+    std::vector<int> waitAtLeast;
+    std::vector<int> someAtLeast;
 };
 
 SimTarget makeTarget(const ChancesHistory &h, const BallChances &balls, const Kind &kind)
@@ -221,21 +228,27 @@ SimTarget makeTarget(const ChancesHistory &h, const BallChances &balls, const Ki
             t.laterExposure[s][n - 1] =
                 t.laterExposure[s + 1][n - 1] + (n <= nextRange ? h.stretches[s + 1].drawings : 0);
     }
-    t.result.waitAtLeast = QVector<int>(t.range, 0);
-    t.result.someAtLeast = QVector<int>(t.range, 0);
     return t;
 }
 
-// Compares one fair history (its counts and the drawing each number was last drawn in)
-// with the history.
-template <class Counts, class Last>
-void compare(SimTarget &t, const Counts &counts, const Last &lastAt, const std::vector<int> &stretchEnd,
-             const QVector<int> &stretchOf)
+TargetTally makeTally(const SimTarget &t)
 {
-    t.groups.squares(counts, &t.fairSquares);
-    t.fairChi.push_back(t.groups.chiSquare(t.fairSquares));
-    if (t.groups.atLeastAsUneven(t.fairSquares, t.squares))
-        ++t.result.chiAtLeast;
+    TargetTally tally;
+    tally.waitAtLeast.assign(t.range, 0);
+    tally.someAtLeast.assign(t.range, 0);
+    return tally;
+}
+
+// Compares fair history `index` (its counts and the drawing each number was last drawn
+// in) with the history.
+template <class Counts, class Last>
+void compare(SimTarget &t, TargetTally &tally, int index, const Counts &counts, const Last &lastAt,
+             const std::vector<int> &stretchEnd, const QVector<int> &stretchOf)
+{
+    t.groups.squares(counts, &tally.fairSquares);
+    t.fairChi[static_cast<std::size_t>(index)] = t.groups.chiSquare(tally.fairSquares);
+    if (t.groups.atLeastAsUneven(tally.fairSquares, t.squares))
+        ++tally.chiAtLeast;
 
     int longest = 0;
     std::array<int, MaxWhiteBall + 1> waits{};
@@ -251,16 +264,26 @@ void compare(SimTarget &t, const Counts &counts, const Last &lastAt, const std::
     }
     for (int n = 1; n <= t.range; ++n) {
         if (waits[n] >= t.waited[n - 1])
-            ++t.result.waitAtLeast[n - 1];
+            ++tally.waitAtLeast[n - 1];
         if (longest >= t.waited[n - 1])
-            ++t.result.someAtLeast[n - 1];
+            ++tally.someAtLeast[n - 1];
     }
 }
 
-// Keeps the fair histories' chi-squares in ascending order and counts those whose own
-// p-value among the others is 0.05 or less.
-void rankFairHistories(SimTarget &t)
+// The sums of every thread's tallies, and the fair histories' chi-squares in ascending
+// order with the count of those whose own p-value among the others is 0.05 or less.
+SimulatedBalls resultOf(SimTarget &t, const std::vector<const TargetTally *> &tallies)
 {
+    SimulatedBalls result;
+    result.waitAtLeast = QVector<int>(t.range, 0);
+    result.someAtLeast = QVector<int>(t.range, 0);
+    for (const TargetTally *tally : tallies) {
+        result.chiAtLeast += tally->chiAtLeast;
+        for (int n = 0; n < t.range; ++n) {
+            result.waitAtLeast[n] += tally->waitAtLeast[n];
+            result.someAtLeast[n] += tally->someAtLeast[n];
+        }
+    }
     std::vector<double> &sorted = t.fairChi;
     std::sort(sorted.begin(), sorted.end());
     const auto histories = static_cast<double>(sorted.size());
@@ -271,9 +294,20 @@ void rankFairHistories(SimTarget &t)
         if (atLeast / histories <= 0.05)
             ++low;
     }
-    t.result.fairAtOrBelow005 = low;
-    t.result.fairChiSquares = QVector<double>(sorted.begin(), sorted.end());
+    result.fairAtOrBelow005 = low;
+    result.fairChiSquares = QVector<double>(sorted.begin(), sorted.end());
+    return result;
 }
+
+// One thread's buffers and tallies.
+struct FairThread {
+    TargetTally white;
+    TargetTally power;
+    std::array<qint32, MaxWhiteBall + 1> whiteCounts{};
+    std::array<qint32, MaxPowerBall + 1> powerCounts{};
+    std::array<int, MaxWhiteBall + 1> whiteLast{};
+    std::array<int, MaxPowerBall + 1> powerLast{};
+};
 
 } // namespace
 
@@ -300,52 +334,58 @@ ChancesHistory analyseHistory(const DrawingHistory &history)
 std::optional<SimulatedChances> simulateFairHistories(const ChancesHistory &history, int histories,
                                                       RandomSource &random,
                                                       const std::function<void(int done)> &progress,
-                                                      const std::atomic<bool> *cancel)
+                                                      const std::atomic<bool> *cancel, int threads)
 {
     SimTarget white = makeTarget(history, history.white, WhiteKind);
     SimTarget power = makeTarget(history, history.power, PowerKind);
-    white.fairChi.reserve(histories);
-    power.fairChi.reserve(histories);
+    white.fairChi.assign(static_cast<std::size_t>(std::max(0, histories)), 0.0);
+    power.fairChi.assign(static_cast<std::size_t>(std::max(0, histories)), 0.0);
     std::vector<int> stretchEnd;
     int end = 0;
     for (const EraStretch &s : history.stretches)
         stretchEnd.push_back(end += s.drawings);
 
-    std::array<qint32, MaxWhiteBall + 1> whiteCounts{};
-    std::array<qint32, MaxPowerBall + 1> powerCounts{};
-    std::array<int, MaxWhiteBall + 1> whiteLast{};
-    std::array<int, MaxPowerBall + 1> powerLast{};
-    const int step = std::max(1, histories / 200);
-    for (int done = 0; done < histories; ++done) {
-        if (cancel && cancel->load(std::memory_order_relaxed))
-            return std::nullopt;
-        whiteCounts.fill(0);
-        powerCounts.fill(0);
-        whiteLast.fill(-1);
-        powerLast.fill(-1);
-        int d = 0;
-        for (const EraStretch &s : history.stretches) {
-            const auto whiteMax = static_cast<std::uint32_t>(s.era->game.whiteMax);
-            const auto powerMax = static_cast<std::uint32_t>(s.era->game.powerMax);
-            for (int i = 0; i < s.drawings; ++i, ++d) {
-                const SimDrawing drawing =
-                    drawAndCount(whiteCounts.data() + 1, powerCounts.data() + 1, SimRanges{whiteMax, powerMax}, random);
-                for (const qint16 w : drawing.whites)
-                    whiteLast[w] = d;
-                powerLast[drawing.power] = d;
+    std::vector<FairThread> locals;
+    const bool complete = runFairHistories<FairThread>(
+        histories, random, threads, locals,
+        [&] {
+            FairThread local;
+            local.white = makeTally(white);
+            local.power = makeTally(power);
+            return local;
+        },
+        [&](FairThread &local, int index, RandomSource &stream) {
+            local.whiteCounts.fill(0);
+            local.powerCounts.fill(0);
+            local.whiteLast.fill(-1);
+            local.powerLast.fill(-1);
+            int d = 0;
+            for (const EraStretch &s : history.stretches) {
+                const SimRanges ranges = SimRanges::of(s.era->game);
+                for (int i = 0; i < s.drawings; ++i, ++d) {
+                    const SimDrawing drawing =
+                        drawAndCount(local.whiteCounts.data() + 1, local.powerCounts.data() + 1, ranges, stream);
+                    for (const qint16 w : drawing.whites)
+                        local.whiteLast[w] = d;
+                    local.powerLast[drawing.power] = d;
+                }
             }
-        }
-        compare(white, whiteCounts, whiteLast, stretchEnd, history.stretchOf);
-        compare(power, powerCounts, powerLast, stretchEnd, history.stretchOf);
-        if (progress && ((done + 1) % step == 0 || done + 1 == histories))
-            progress(done + 1);
+            compare(white, local.white, index, local.whiteCounts, local.whiteLast, stretchEnd, history.stretchOf);
+            compare(power, local.power, index, local.powerCounts, local.powerLast, stretchEnd, history.stretchOf);
+        },
+        progress, cancel);
+    if (!complete)
+        return std::nullopt;
+    std::vector<const TargetTally *> whiteTallies;
+    std::vector<const TargetTally *> powerTallies;
+    for (const FairThread &local : locals) {
+        whiteTallies.push_back(&local.white);
+        powerTallies.push_back(&local.power);
     }
-    rankFairHistories(white);
-    rankFairHistories(power);
     SimulatedChances result;
     result.histories = histories;
-    result.white = std::move(white.result);
-    result.power = std::move(power.result);
+    result.white = resultOf(white, whiteTallies);
+    result.power = resultOf(power, powerTallies);
     return result;
 }
 

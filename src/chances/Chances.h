@@ -102,12 +102,14 @@ struct SimulatedChances {
 constexpr int DefaultFairHistories = 10'000;
 
 // Simulates `histories` fair histories shaped as `history`, each drawing made by the
-// simulator's drawAndCount with the ranges of its era, the random values from `random`.
-// Calls `progress` with the number done now and then (from the calling thread). Returns
-// nothing when `cancel` is set before the last history is done.
+// simulator's drawAndCount with the ranges of its era, on `threads` threads (0: every
+// processor), history i from the i-th stream split from `random` (runFairHistories): the
+// same seed gives the same figures on any number of threads. Calls `progress` with the
+// number done now and then (from the calling thread). Returns nothing when `cancel` is
+// set before the last history is done.
 std::optional<SimulatedChances> simulateFairHistories(const ChancesHistory &history, int histories,
                                                       RandomSource &random,
                                                       const std::function<void(int done)> &progress = {},
-                                                      const std::atomic<bool> *cancel = nullptr);
+                                                      const std::atomic<bool> *cancel = nullptr, int threads = 0);
 
 } // namespace pbz

@@ -15,6 +15,7 @@
     ROW(picksCommand)                                                                                                  \
     ROW(backtestCommand)                                                                                               \
     ROW(chancesCommand)                                                                                                \
+    ROW(patternsCommand)                                                                                               \
     ROW(updateCommand)                                                                                                 \
     ROW(wheelCommand)                                                                                                  \
     ROW(valueCommand)                                                                                                  \

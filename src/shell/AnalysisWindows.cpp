@@ -1,6 +1,7 @@
 #include "shell/AnalysisWindows.h"
 
 #include "chances/ui/ChancesWindow.h"
+#include "patterns/ui/PatternsWindow.h"
 #include "tickets/ui/BacktestWindow.h"
 #include "tickets/ui/CheckTicketWindow.h"
 #include "tickets/ui/MyPicksWindow.h"
@@ -64,6 +65,20 @@ const QVector<AnalysisWindow> &analysisWindows()
          [](const AnalysisContext &c) -> QWidget * {
              auto *window = new WheelWindow(c.services, c.store, c.parent);
              window->load();
+             return window;
+         },
+         {}},
+        {QStringLiteral("mnuAPatterns"),
+         QStringLiteral("P&atterns..."),
+         [](const AnalysisContext &c) -> QWidget * {
+             // The fair histories and line-ups draw from a generator seeded by the window's one.
+             auto *window = new PatternsWindow(c.services, c.store, c.random.next(), c.parent);
+             if (QString error; !window->load(&error)) {
+                 delete window;
+                 c.services.messages->tell(c.parent, error, MessageBoxes::Icon::Warning);
+                 return nullptr;
+             }
+             window->show();
              return window;
          },
          {}},

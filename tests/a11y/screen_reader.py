@@ -8,7 +8,9 @@ history, and checks what a screen reader is told:
     About) is a dialog or a frame and is named by its title;
   - the date label of the entry and search dialogs reads the accepted date, and is
     described as the drawing date; the entry dialog's add-on boxes are named and open;
-  - the Games caption is a label whose text is the drawing count after Load History.
+  - the Games caption is a label whose text is the drawing count after Load History;
+  - the Patterns window's tables are read by their titles and cells, and the line-up's
+    choice and its answer are read.
 
 Exit status: 0 passed, 1 failed, 77 skipped (a service is missing outside CI; with CI set
 a missing service is a failure). Every process it starts is ended before it returns.
@@ -17,6 +19,7 @@ a missing service is a failure). Every process it starts is ended before it retu
 import argparse
 import datetime
 import os
+import re
 import select
 import shutil
 import signal
@@ -354,6 +357,37 @@ def run_checks(screen, checks):
     heading = "Winning Results for: " + last_date
     screen.control(viewer, "label", heading)
     print("ok   the viewer reads %r" % heading)
+
+    # Patterns: its tables are read by their titles, cell by cell; the line-up's choice and
+    # its answer are read as the player makes them.
+    screen.press(screen.control(main, "menu item", "Patterns..."))
+    patterns = screen.window("Patterns")
+    screen.wait("the fair histories of Patterns", lambda: next(iter(screen.descendants(
+        patterns, lambda n: n.getRoleName() == "label" and n.name.startswith("Compared with 2,000 fair histories"))),
+        None))
+    pairs = screen.control(patterns, "table", "The most frequent pairs of white numbers").queryTable()
+    checks.equal("rows of the pairs table", pairs.nRows, 20)
+    checks.equal("first column of the pairs table", pairs.getColumnDescription(0), "Pair")
+    first_pair = pairs.getAccessibleAt(0, 0).name
+    checks.equal("a pair read as two numbers", bool(re.fullmatch(r"\d+ and \d+", first_pair)), True)
+    print("ok   the most frequent pair reads %r, drawn together %r times" % (first_pair,
+                                                                            pairs.getAccessibleAt(0, 1).name))
+    skips = screen.control(patterns, "table", "Drawings since each number was last drawn").queryTable()
+    checks.equal("rows of the skips table", skips.nRows, 53 + 42)
+    checks.equal("first skip row", [skips.getAccessibleAt(0, c).name for c in range(2)], ["White", "1"])
+    screen.control(patterns, "table", "Each shape of a drawing against its exact distribution")
+    screen.click(screen.control(patterns, "page tab", "Line-up"))
+    # The box the question labels reads the chart chosen.
+    choice = screen.labelled_by(patterns, "Which chart is the real history?")
+    checks.equal("role of the line-up's choice", choice.getRoleName(), "combo box")
+    checks.equal("the line-up's choice", choice.name, "Chart 1")
+    checks.equal("the line-up's choice is enabled", choice.getState().contains(screen.at.STATE_ENABLED), True)
+    screen.press(screen.control(patterns, "push button", "Show Which Is Real"))
+    answer = screen.wait("the line-up's answer", lambda: next(iter(screen.descendants(
+        patterns, lambda n: n.getRoleName() == "label" and n.name.startswith("You chose chart 1"))), None))
+    print("ok   the line-up's answer reads %r" % answer.name)
+    screen.press(screen.control(patterns, "push button", "Close"))
+    screen.wait("Patterns closed", lambda: all(w is None or w.name != "Patterns" for w in screen.windows()))
 
     # Every top-level window, shown or hidden, is a dialog, frame or alert with a name.
     for window in screen.windows():

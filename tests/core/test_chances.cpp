@@ -294,6 +294,16 @@ TEST(Chances, TheSimulationRepeatsWithItsSeedAndStopsWhenCancelled)
     EXPECT_EQ(first.power.chiAtLeast, second.power.chiAtLeast);
     EXPECT_EQ(reported.back(), 400);
     EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    // The same on one thread and on four: history i always draws from the i-th stream.
+    for (const int threads : {1, 4}) {
+        RandomSource again(99);
+        const SimulatedChances on = *simulateFairHistories(h, 400, again, {}, nullptr, threads);
+        EXPECT_EQ(on.white.waitAtLeast, first.white.waitAtLeast) << threads;
+        EXPECT_EQ(on.white.someAtLeast, first.white.someAtLeast) << threads;
+        EXPECT_EQ(on.white.fairChiSquares, first.white.fairChiSquares) << threads;
+        EXPECT_EQ(on.power.chiAtLeast, first.power.chiAtLeast) << threads;
+        EXPECT_EQ(on.power.fairAtOrBelow005, first.power.fairAtOrBelow005) << threads;
+    }
 
     std::atomic<bool> cancel{false};
     RandomSource c(99);

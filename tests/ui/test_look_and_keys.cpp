@@ -281,7 +281,7 @@ TEST_F(LookTest, EveryMenuAndItemHasItsOwnAccessLetter)
     const QMap<QString, QStringList> designed{
         {"File", {"Import Drawings...", "Update Results...", "Print Winning Number Summary", "Exit"}},
         {"Search", {"Get results for a specific date"}},
-        {"Analysis", {"Chances...", "Check a Ticket...", "My Picks...", "Backtest...", "Wheel..."}},
+        {"Analysis", {"Chances...", "Check a Ticket...", "My Picks...", "Backtest...", "Wheel...", "Patterns..."}},
         {"Help", {"Powerball Zentrope Help", "About the Powerball Zentrope"}},
     };
     // The letter after the one '&' of a caption, empty when there is none.

@@ -79,11 +79,11 @@ TEST(ValueCommand, BadArgumentsExitWithStatus2InOneLineAndChangeNothing)
         {{"value", "--jackpot", jackpot, "--tax", "37%%"}, "--tax: \"37%%\" is not a tax rate."},
         {{"value", "--jackpot", "1", "--jackpot", "2"}, "--jackpot is given twice"},
         {{"value", "extra", "--jackpot", jackpot}, "value takes no file (found \"extra\")"},
-        {{"value", "--jackpot", jackpot, "--seed", "1"}, "--seed belongs to the backtest, chances and wheel"},
+        {{"value", "--jackpot", jackpot, "--seed", "1"}, "--seed belongs to the backtest, chances, patterns and wheel"},
         {{"stats", "--jackpot", jackpot}, "--jackpot belongs to the value command"},
         {{"chances", "--tax", "37"}, "--tax belongs to the value command"},
         {{"--sales", "100"}, "--sales belongs to the value command"},
-        {{"export", "--json"}, "--json belongs to the stats, check, picks, backtest, chances, update, wheel and value"},
+        {{"export", "--json"}, "--json belongs to the stats, check, picks, backtest, chances, patterns, update, wheel and value"},
     };
     for (const Case &c : cases) {
         const QStringList arguments = QStringList{"--database", db.store.path()} + c.arguments;
