@@ -4,6 +4,7 @@
 #include "services/TextFormat.h"
 #include "widgets/BallShape.h"
 #include "widgets/ControlFactory.h"
+#include "widgets/WindowKeys.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,7 @@ ViewGame::ViewGame(QWidget *parent)
                        designFont("Tahoma", 9.75, true), Qt::AlignCenter);
     Command1 = makeCommandButton(this, "Command1", QStringLiteral("Close"), tw.rect(2460, 1920, 795, 315));
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    closeOnEscape(this, Command1);
 }
 
 void ViewGame::showDrawing(const QString &dateText, const std::array<QString, 6> &balls)

@@ -6,6 +6,7 @@
 #include "widgets/BallShape.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/ControlFactory.h"
+#include "widgets/WindowKeys.h"
 
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -108,6 +109,7 @@ frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &s
     connect(MonthView1, &QCalendarWidget::clicked, this, &frmEnterResults::MonthView1_DateClick);
     connect(UpdateDB, &QPushButton::clicked, this, &frmEnterResults::UpdateDB_Click);
     connect(quitform, &QPushButton::clicked, this, &QWidget::close);
+    closeOnEscape(this, quitform);
 }
 
 EntryTexts frmEnterResults::boxTexts() const

@@ -6,6 +6,7 @@
 #include "widgets/BallShape.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/ControlFactory.h"
+#include "widgets/WindowKeys.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -58,6 +59,7 @@ frmSearchResults::frmSearchResults(const Services &services, const DrawingStore 
     connect(MonthView1, &QCalendarWidget::clicked, this, &frmSearchResults::MonthView1_DateClick);
     connect(SearchDB, &QPushButton::clicked, this, &frmSearchResults::SearchDB_Click);
     connect(quitform, &QPushButton::clicked, this, &QWidget::close);
+    closeOnEscape(this, quitform);
 }
 
 void frmSearchResults::dateAccepted()
