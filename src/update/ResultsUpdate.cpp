@@ -1,5 +1,7 @@
 #include "update/ResultsUpdate.h"
 
+#include "services/TextFormat.h"
+
 #include <QHostAddress>
 #include <QLocale>
 #include <QNetworkProxyFactory>
@@ -37,6 +39,15 @@ QString drawingsText(int n)
     QLocale grouped = QLocale::c();
     grouped.setNumberOptions({});
     return n == 1 ? QStringLiteral("1 new drawing") : QStringLiteral("%1 new drawings").arg(grouped.toString(n));
+}
+
+// "2 minutes", "90 seconds": a time limit as the messages name it.
+QString durationText(int ms)
+{
+    if (ms >= 60'000 && ms % 60'000 == 0)
+        return ms == 60'000 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(ms / 60'000);
+    const int seconds = (ms + 999) / 1000;
+    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
 }
 
 // Why the import could not read a source's file, in one clause: its first problem.
@@ -97,6 +108,8 @@ ResultsUpdate::ResultsUpdate(DrawingStore store, const QDate &today, UpdatePlan 
     , m_plan(std::move(plan))
 {
     m_network.setProxyFactory(new SourceProxyFactory);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &ResultsUpdate::deadlinePassed);
 }
 
 ResultsUpdate::~ResultsUpdate()
@@ -114,6 +127,7 @@ void ResultsUpdate::start()
     Q_ASSERT(!m_running);
     m_running = true;
     m_cancelled = false;
+    m_outOfTime = false;
     m_next = 0;
     m_outcome = UpdateOutcome();
     QString error;
@@ -124,7 +138,30 @@ void ResultsUpdate::start()
         return finish(UpdateOutcome::Status::Failed, error);
     if (m_plan.sources.isEmpty())
         return finish(UpdateOutcome::Status::Failed, QStringLiteral("No source of results is set."));
+    m_deadline.start(m_plan.timeoutMs);
     tryNextSource();
+}
+
+void ResultsUpdate::deadlinePassed()
+{
+    if (!m_running || m_cancelled)
+        return;
+    m_outOfTime = true;
+    if (m_download && m_download->status() == ResultsDownload::Status::Running)
+        m_download->cancel(); // finishes at once; downloadFinished then says the time ran out
+}
+
+void ResultsUpdate::finishOutOfTime(bool downloading)
+{
+    if (downloading)
+        m_outcome.failedSources.push_back(
+            {m_plan.sources[m_next], QStringLiteral("the whole file had not arrived when the time was up")});
+    QStringList reasons;
+    for (const SourceFailure &f : m_outcome.failedSources)
+        reasons << f.text();
+    finish(UpdateOutcome::Status::Failed, QStringLiteral("Nothing was imported: the update did not finish within %1 "
+                                                         "(%2).")
+                                              .arg(durationText(m_plan.timeoutMs), reasons.join(QStringLiteral("; "))));
 }
 
 void ResultsUpdate::cancel()
@@ -142,6 +179,8 @@ void ResultsUpdate::tryNextSource()
 {
     if (m_cancelled)
         return finish(UpdateOutcome::Status::Cancelled);
+    if (m_outOfTime)
+        return finishOutOfTime(false);
     if (m_next >= m_plan.sources.size()) {
         const QVector<SourceFailure> &failed = m_outcome.failedSources;
         if (failed.size() == 1)
@@ -167,7 +206,7 @@ void ResultsUpdate::tryNextSource()
 
 void ResultsUpdate::sourceFailed(const QString &reason)
 {
-    m_outcome.failedSources.push_back({m_plan.sources[m_next], reason});
+    m_outcome.failedSources.push_back({m_plan.sources[m_next], oneLineText(reason, MaxFailureChars)});
     ++m_next;
     tryNextSource();
 }
@@ -178,6 +217,8 @@ void ResultsUpdate::downloadFinished()
         return;
     switch (m_download->status()) {
     case ResultsDownload::Status::Cancelled:
+        if (m_outOfTime && !m_cancelled)
+            return finishOutOfTime(true);
         return finish(UpdateOutcome::Status::Cancelled);
     case ResultsDownload::Status::Failed:
         return sourceFailed(m_download->error());
@@ -248,8 +289,9 @@ void ResultsUpdate::importFinished()
 
 void ResultsUpdate::finish(UpdateOutcome::Status status, const QString &error)
 {
+    m_deadline.stop();
     m_outcome.status = status;
-    m_outcome.error = error;
+    m_outcome.error = oneLineText(error, MaxUpdateMessageChars);
     m_running = false;
     emit finished();
 }

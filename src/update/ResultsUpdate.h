@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVector>
 #include <functional>
@@ -18,11 +19,17 @@ class QThread;
 
 namespace pbz {
 
-// What an update tries: the sources in order and the limits of each download.
+// What an update tries: the sources in order, the limits of each download (30 s of
+// silence ends a source's download), and the time the whole update may take, every
+// source together.
 struct UpdatePlan {
     QList<QUrl> sources;
     DownloadLimits limits;
+    int timeoutMs = 120'000;
 };
+
+// The longest line an update's failure gives.
+inline constexpr int MaxUpdateMessageChars = 500;
 
 // A source that gave no readable results, and why (one clause).
 struct SourceFailure {
@@ -64,9 +71,10 @@ QString updateHeadline(const UpdateOutcome &outcome, const std::function<QString
 // of its date is a conflict: nothing is imported and the next source is not tried. A
 // source that fails (no answer, an HTTP error, a web page, a file cut short or that the
 // import cannot read) is noted and the next one is tried; a failure of the database
-// itself ends the update. Downloads run on the calling thread's event loop and the
-// import on a thread of its own, so nothing blocks the thread the update lives in.
-// Ends with finished() exactly once per start().
+// itself ends the update, and so does the plan's time limit (an import under way is let
+// finish: it is local and short). Every failure is one line without control characters. Downloads run on the calling
+// thread's event loop and the import on a thread of its own, so nothing blocks the thread the update lives in. Ends
+// with finished() exactly once per start().
 class ResultsUpdate : public QObject {
     Q_OBJECT
 public:
@@ -97,6 +105,8 @@ private:
     void downloadFinished();
     void importFinished();
     void sourceFailed(const QString &reason);
+    void deadlinePassed();
+    void finishOutOfTime(bool downloading);
     void finish(UpdateOutcome::Status status, const QString &error = {});
 
     DrawingStore m_store;
@@ -104,11 +114,13 @@ private:
     UpdatePlan m_plan;
     QNetworkAccessManager m_network;
     QPointer<ResultsDownload> m_download;
+    QTimer m_deadline; // the whole update's time limit
     QThread *m_importThread = nullptr;
     std::shared_ptr<ImportRun> m_importRun;
     int m_next = 0; // the next source to try
     bool m_running = false;
     bool m_cancelled = false;
+    bool m_outOfTime = false;
     UpdateOutcome m_outcome;
 };
 

@@ -1,11 +1,8 @@
-#include "cli/TicketCommands.h"
-
 #include "cli/CommandOutput.h"
+#include "cli/CommandSupport.h"
+#include "cli/SubcommandTable.h"
 #include "services/TextFormat.h"
 #include "store/DrawingHistory.h"
-#include "store/PickStore.h"
-#include "tickets/Backtest.h"
-#include "tickets/BacktestText.h"
 #include "tickets/KeptPickText.h"
 #include "tickets/Money.h"
 #include "tickets/TicketCheck.h"
@@ -20,73 +17,13 @@ namespace pbz {
 
 namespace {
 
-QString grouped(qint64 value)
-{
-    return groupedCount(value, QLocale::c());
-}
-
-QJsonArray jsonNumbers(const std::array<int, 5> &whites)
-{
-    QJsonArray array;
-    for (int w : whites)
-        array.append(w);
-    return array;
-}
-
-// An amount in JSON: dollars, or null where there is none (the jackpot, a prize not known).
-QJsonValue jsonAmount(const std::optional<double> &amount)
-{
-    return amount ? QJsonValue(*amount) : QJsonValue(QJsonValue::Null);
-}
-
 // What the check's figures are priced at, in the text and the JSON.
 const char *const PricedAt = "at the prize and price of each drawing's date";
-
-void writeJson(QIODevice &out, const QJsonObject &root)
-{
-    out.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-}
-
-QString gameText(const Game &game)
-{
-    return pbz::gameText(game.whiteMax, game.powerMax);
-}
-
-} // namespace
-
-bool readHistory(const QString &database, DrawingHistory *history, QIODevice &err)
-{
-    const DrawingStore store(database);
-    if (!store.exists()) {
-        tellError(err, missingDatabaseMessage(database));
-        return false;
-    }
-    QString error;
-    std::optional<DrawingHistory> read = DrawingHistory::read(store, &error);
-    if (!read) {
-        tellError(err, error);
-        return false;
-    }
-    *history = std::move(*read);
-    for (const QString &warning : history->leftOutWarnings())
-        tellError(err, warning);
-    return true;
-}
-
-QDate commandDate(const QString &text)
-{
-    QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!date.isValid())
-        date = QDate::fromString(text, QStringLiteral("M/d/yyyy"));
-    return date;
-}
-
-namespace {
 
 QJsonObject jsonWin(const TicketWin &w, const QJsonValue &prize, const std::array<int, 5> &whites, int powerBall)
 {
     return QJsonObject{{QStringLiteral("date"), jsonDate(w.drawing.gameDate)},
-                       {QStringLiteral("whites"), jsonNumbers(whites)},
+                       {QStringLiteral("whites"), jsonWhites(whites)},
                        {QStringLiteral("powerBall"), powerBall},
                        {QStringLiteral("whitesMatched"), w.whitesMatched},
                        {QStringLiteral("powerBallMatched"), w.powerMatched},
@@ -98,8 +35,6 @@ QString drawingsCount(int n)
 {
     return n == 1 ? QStringLiteral("1 drawing") : QStringLiteral("%1 drawings").arg(grouped(n));
 }
-
-} // namespace
 
 int runCheckCommand(const QString &database, const QStringList &numbers, const QDate &since, TicketAddOns addOns,
                     bool json, QIODevice &out, QIODevice &err)
@@ -147,7 +82,7 @@ int runCheckCommand(const QString &database, const QStringList &numbers, const Q
         for (const PricedDrawings &p : r.prices)
             prices.append(QJsonObject{{QStringLiteral("price"), p.price}, {QStringLiteral("drawings"), p.drawings}});
         QJsonObject root{
-            {QStringLiteral("ticket"), QJsonObject{{QStringLiteral("whites"), jsonNumbers(r.ticket.whites)},
+            {QStringLiteral("ticket"), QJsonObject{{QStringLiteral("whites"), jsonWhites(r.ticket.whites)},
                                                    {QStringLiteral("powerBall"), r.ticket.powerBall}}},
             {QStringLiteral("whiteMax"), history.currentGame().whiteMax},
             {QStringLiteral("powerMax"), history.currentGame().powerMax},
@@ -193,7 +128,7 @@ int runCheckCommand(const QString &database, const QStringList &numbers, const Q
                                     {QStringLiteral("tiers"), dpTiers},
                                     {QStringLiteral("prizesWon"), r.doublePlayPrizes}});
         }
-        writeJson(out, root);
+        writeJsonDocument(out, root);
         return 0;
     }
 
@@ -306,187 +241,50 @@ int runCheckCommand(const QString &database, const QStringList &numbers, const Q
     return 0;
 }
 
-int runPicksCommand(const QString &database, bool json, QIODevice &out, QIODevice &err)
+QString checkCheck(const SubcommandArguments &arguments)
 {
-    const PickStore picks(database);
-    if (!DrawingStore(database).exists()) {
-        tellError(err, missingDatabaseMessage(database));
-        return 1;
-    }
-    if (!QFileInfo(database).isFile()) {
-        tellError(err, missingFileText(database));
-        return 1;
-    }
-    QString error;
-    if (!picks.scorePending(&error)) {
-        // Waiting a second time to list would only say the same again.
-        if (error == inUseMessage(database)) {
-            tellError(err, error);
-            return 1;
-        }
-        tellError(err, QStringLiteral("warning: %1").arg(error));
-    }
-    QVector<KeptPick> kept;
-    if (!picks.list(&kept, &error)) {
-        tellError(err, error);
-        return 1;
-    }
-    const PrizeTable prizes = loadPrizes(err);
-
-    if (json) {
-        QJsonArray array;
-        for (const KeptPick &p : kept) {
-            const auto tier = keptPickTier(p);
-            const QJsonValue prize = jsonAmount(keptPickPrize(p, prizes));
-            QJsonObject pick{
-                {QStringLiteral("id"), p.id},
-                {QStringLiteral("pickedAt"), p.pickedAt.toString(Qt::ISODate)},
-                {QStringLiteral("kind"), pickKindName(p.kind)},
-                {QStringLiteral("drawingDate"), jsonDate(p.drawingDate)},
-                {QStringLiteral("whites"), jsonNumbers(p.whites)},
-                {QStringLiteral("powerBall"), p.powerBall},
-                {QStringLiteral("scored"), p.scored()},
-                {QStringLiteral("drawn"),
-                 p.drawn ? QJsonValue(QJsonObject{{QStringLiteral("whites"), jsonNumbers(p.drawn->whites)},
-                                                  {QStringLiteral("powerBall"), p.drawn->powerBall}})
-                         : QJsonValue(QJsonValue::Null)},
-                {QStringLiteral("whitesMatched"), p.whitesMatched ? QJsonValue(*p.whitesMatched) : QJsonValue()},
-                {QStringLiteral("powerBallMatched"), p.powerMatched ? QJsonValue(*p.powerMatched) : QJsonValue()},
-                {QStringLiteral("tier"), tier ? QJsonValue(prizeTierName(*tier)) : QJsonValue()},
-                {QStringLiteral("prize"), prize},
-            };
-            // What it would have won with each add-on its drawing sold, where that is known.
-            if (p.scored() && p.drawn && powerPlaySold(p.drawingDate)) {
-                const int multiplier = p.drawn->addOns.powerPlay;
-                const auto withPowerPlay = keptPickPowerPlayPrize(p, prizes);
-                pick.insert(QStringLiteral("powerPlay"),
-                            QJsonObject{{QStringLiteral("multiplier"), multiplier == 0 ? QJsonValue() : multiplier},
-                                        {QStringLiteral("prize"), !tier ? QJsonValue(0) : jsonAmount(withPowerPlay)}});
-            }
-            if (p.scored() && p.drawn && doublePlaySold(p.drawingDate)) {
-                QJsonValue doublePlay;
-                if (const auto &dp = p.drawn->addOns.doublePlay) {
-                    const auto dpTier = keptPickDoublePlayTier(p);
-                    doublePlay = QJsonObject{
-                        {QStringLiteral("whites"), jsonNumbers(dp->whites)},
-                        {QStringLiteral("powerBall"), dp->powerBall},
-                        {QStringLiteral("tier"), dpTier ? QJsonValue(prizeTierName(*dpTier)) : QJsonValue()},
-                        {QStringLiteral("prize"),
-                         dpTier ? drawingPrizes(p.drawingDate, prizes).doublePlay[static_cast<int>(*dpTier)] : 0.0}};
-                }
-                pick.insert(QStringLiteral("doublePlay"), doublePlay);
-            }
-            array.append(pick);
-        }
-        writeJson(out, QJsonObject{{QStringLiteral("picks"), array}});
-        return 0;
-    }
-
-    const auto waiting = std::count_if(kept.begin(), kept.end(), [](const KeptPick &p) { return !p.scored(); });
-    QString text = QStringLiteral("Kept picks: %1 (%2 waiting for the drawing)\n").arg(kept.size()).arg(waiting);
-    if (!kept.isEmpty()) {
-        // The add-on columns only when a pick's drawing sold an add-on.
-        const bool addOns = std::any_of(kept.begin(), kept.end(), [&](const KeptPick &p) {
-            return !keptPickPowerPlayText(p, prizes).isEmpty() || !keptPickDoublePlayText(p, prizes).isEmpty();
-        });
-        const auto line = [&](const QStringList &cells) {
-            QString l = QStringLiteral("  %1  %2  %3  %4  %5  %6  %7")
-                            .arg(cells[0].leftJustified(19), cells[1].leftJustified(10), cells[2].leftJustified(10),
-                                 cells[3].leftJustified(21), cells[4].leftJustified(21), cells[5].leftJustified(7),
-                                 addOns ? cells[6].leftJustified(23) : cells[6]);
-            if (addOns)
-                l += QStringLiteral("  %1  %2").arg(cells[7].leftJustified(15), cells[8]);
-            return l.trimmed().prepend(QStringLiteral("  ")) + u'\n';
-        };
-        text += line({QStringLiteral("Picked"), QStringLiteral("Kind"), QStringLiteral("Drawing"),
-                      QStringLiteral("Numbers"), QStringLiteral("Drawn"), QStringLiteral("Matched"),
-                      QStringLiteral("Result"), QStringLiteral("With Power Play"), QStringLiteral("Double Play")});
-        for (const KeptPick &p : kept)
-            text += line({p.pickedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), pickKindName(p.kind),
-                          p.drawingDate.toString(Qt::ISODate), numbersText(p.whites, p.powerBall),
-                          p.drawn ? numbersText(p.drawn->whites, p.drawn->powerBall) : QStringLiteral("-"),
-                          p.scored() ? matchText(*p.whitesMatched, *p.powerMatched) : QStringLiteral("-"),
-                          keptPickResultText(p, prizes), keptPickPowerPlayText(p, prizes),
-                          keptPickDoublePlayText(p, prizes)});
-    }
-    out.write(text.toUtf8());
-    return 0;
+    if (arguments.positional().size() != 6)
+        return QStringLiteral("check needs six numbers: five white balls and the Powerball (found %1)")
+            .arg(arguments.positional().size());
+    if (arguments.isSet(QStringLiteral("since")) && !commandDate(arguments.value(QStringLiteral("since"))).isValid())
+        return QStringLiteral("--since needs a date as YYYY-MM-DD or M/D/YYYY (found \"%1\")")
+            .arg(arguments.value(QStringLiteral("since")));
+    return {};
 }
 
-int runBacktestCommand(const QString &database, quint64 seed, bool json, QIODevice &out, QIODevice &err)
+int runCheck(const SubcommandArguments &arguments, const SubcommandContext &c)
 {
-    DrawingHistory history;
-    if (!readHistory(database, &history, err))
-        return 1;
-    const BacktestResult r = runBacktest(history, seed);
-    if (!r.ok) {
-        tellError(err, r.error);
-        return 1;
-    }
-    const double chancePower = 1.0 / r.game.powerMax;
+    return runCheckCommand(
+        c.database, arguments.positional(), commandDate(arguments.value(QStringLiteral("since"))),
+        TicketAddOns{arguments.isSet(QStringLiteral("power-play")), arguments.isSet(QStringLiteral("double-play"))},
+        arguments.isSet(QStringLiteral("json")), c.out, c.err);
+}
 
-    if (json) {
-        // Below the predictions the intervals need, every bound is null.
-        const bool intervals = backtestIntervalsHold(r);
-        const auto bound = [&](double value) { return intervals ? QJsonValue(value) : QJsonValue(); };
-        const auto method = [&](const MethodFigures &m) {
-            QJsonObject tiers;
-            for (int i = 0; i < PrizeTierCount; ++i)
-                tiers.insert(prizeTierName(static_cast<PrizeTier>(i)), m.tierHits[i]);
-            return QJsonObject{{QStringLiteral("meanMatches"), m.meanMatches},
-                               {QStringLiteral("meanMatchesLow"), bound(m.matchesInterval.low)},
-                               {QStringLiteral("meanMatchesHigh"), bound(m.matchesInterval.high)},
-                               {QStringLiteral("prizeHits"), m.prizeHits},
-                               {QStringLiteral("hitRate"), m.hitRate},
-                               {QStringLiteral("hitRateLow"), bound(m.hitInterval.low)},
-                               {QStringLiteral("hitRateHigh"), bound(m.hitInterval.high)},
-                               {QStringLiteral("powerBallHits"), m.powerHits},
-                               {QStringLiteral("tierHits"), tiers}};
-        };
-        writeJson(out, QJsonObject{
-                           {QStringLiteral("seed"), QString::number(r.seed)},
-                           {QStringLiteral("whiteMax"), r.game.whiteMax},
-                           {QStringLiteral("powerMax"), r.game.powerMax},
-                           {QStringLiteral("warmup"), r.warmup},
-                           {QStringLiteral("predictions"), r.predictions},
-                           {QStringLiteral("firstDrawing"), jsonDate(r.first)},
-                           {QStringLiteral("lastDrawing"), jsonDate(r.last)},
-                           {QStringLiteral("superPick"), method(r.superPick)},
-                           {QStringLiteral("quickPick"), method(r.quickPick)},
-                           {QStringLiteral("chance"), QJsonObject{{QStringLiteral("meanMatches"), r.chanceMatches},
-                                                                  {QStringLiteral("hitRate"), r.chanceHitRate},
-                                                                  {QStringLiteral("powerBallRate"), chancePower}}},
-                           {QStringLiteral("difference"),
-                            QJsonObject{{QStringLiteral("meanMatches"), r.matchesDifference},
-                                        {QStringLiteral("meanMatchesLow"), bound(r.matchesDifferenceInterval.low)},
-                                        {QStringLiteral("meanMatchesHigh"), bound(r.matchesDifferenceInterval.high)},
-                                        {QStringLiteral("hitRate"), r.hitDifference},
-                                        {QStringLiteral("hitRateLow"), bound(r.hitDifferenceInterval.low)},
-                                        {QStringLiteral("hitRateHigh"), bound(r.hitDifferenceInterval.high)}}},
-                           {QStringLiteral("verdict"), r.verdict},
-                       });
-        return 0;
-    }
+} // namespace
 
-    QString text = QStringLiteral("Backtest of Super Pick against Quick Pick, seed %1\n").arg(r.seed);
-    text += QStringLiteral("Current game: %1\n").arg(gameText(r.game));
-    text += QStringLiteral("Drawings predicted: %1, %2 to %3 (the game's first %4 drawings only feed the history)\n\n")
-                .arg(grouped(r.predictions))
-                .arg(r.first.toString(Qt::ISODate), r.last.toString(Qt::ISODate))
-                .arg(r.warmup);
-    const auto row = [](const BacktestFigureRow &f) {
-        return QStringLiteral("  %1  %2  %3  %4\n")
-            .arg(f.caption.leftJustified(32), f.superPick.leftJustified(16), f.quickPick.leftJustified(16), f.chance);
+Subcommand checkCommand()
+{
+    Subcommand command;
+    command.name = QStringLiteral("check");
+    command.usage = {QStringLiteral("check W1 W2 W3 W4 W5 PB [--since DATE] [--power-play] [--double-play] [--json]")};
+    command.summary = QStringLiteral(
+        "Every stored drawing where the ticket wins a prize, the wins per tier, and what playing it in every drawing "
+        "since DATE cost and won, with the add-ons if asked.");
+    command.options = {
+        {QStringLiteral("since"), QStringLiteral("DATE"),
+         QStringLiteral("Play the ticket from this date on (YYYY-MM-DD or M/D/YYYY; default: the first stored "
+                        "drawing).")},
+        {QStringLiteral("power-play"), QString(),
+         QStringLiteral("Play Power Play too ($1 more a drawing from 2001-03-07 on): every prize but the jackpot "
+                        "times the drawing's multiplier.")},
+        {QStringLiteral("double-play"), QString(),
+         QStringLiteral("Play Double Play too ($1 more a drawing from 2021-08-23 on): the numbers against the Double "
+                        "Play drawing, with its own prizes.")},
+        jsonOption(),
     };
-    text += row({QString(), QStringLiteral("Super Pick"), QStringLiteral("Quick Pick"), QStringLiteral("Chance")});
-    for (const BacktestFigureRow &f : backtestFigureRows(r))
-        text += row(f);
-    text += QStringLiteral("  (chance: the share, or the count expected in %1)\n\n")
-                .arg(backtestDrawingsText(r.predictions, QLocale::c()));
-    text += backtestDifferenceText(r) + QLatin1Char('\n');
-    text += QStringLiteral("\n%1\n").arg(r.verdict);
-    out.write(text.toUtf8());
-    return 0;
+    command.check = checkCheck;
+    command.run = runCheck;
+    return command;
 }
 
 } // namespace pbz
