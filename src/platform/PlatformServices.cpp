@@ -42,6 +42,13 @@ bool QtMessageBoxes::ask(QWidget *parent, const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtMessageBoxes::askDefaultNo(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, programTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 int QtMessageBoxes::choose(QWidget *parent, const QString &text, const QStringList &choices, int defaultChoice)
 {
     QMessageBox box(QMessageBox::NoIcon, programTitle(), text, QMessageBox::NoButton, parent);

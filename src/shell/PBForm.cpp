@@ -513,6 +513,14 @@ void PBForm::connectCommands()
         doubleClicks->watch(list);
     }
     connect(doubleClicks, &ListDoubleClickFilter::doubleClicked, this, &PBForm::ListView_DblClick);
+    // Return on a row is a click on it and a double click.
+    connect(doubleClicks, &ListDoubleClickFilter::returnPressed, this, [this](QAbstractItemView *view) {
+        auto *list = static_cast<QTreeWidget *>(view);
+        if (QTreeWidgetItem *item = list->currentItem()) {
+            ListView_ItemClick(item);
+            ListView_DblClick();
+        }
+    });
 
     const CommandStates design = designCommandStates();
     for (int i = 0; i < CommandCount; ++i)

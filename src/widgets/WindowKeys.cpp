@@ -41,9 +41,9 @@ protected:
             return false;
         if (!isReturn(static_cast<QKeyEvent *>(event)))
             return false;
-        // Buttons press themselves and lists open their rows; neither also presses this.
-        const QWidget *focus = QApplication::focusWidget();
-        if (qobject_cast<const QAbstractButton *>(focus) || qobject_cast<const QAbstractItemView *>(focus))
+        // A focused push button takes the key itself; lists leave it on to open their rows,
+        // which must not also press this.
+        if (qobject_cast<const QAbstractItemView *>(QApplication::focusWidget()))
             return false;
         if (!m_button->isEnabled() || !m_button->isVisibleTo(m_window))
             return false;

@@ -27,10 +27,10 @@ inline void tellOver(QWidget *window, MessageBoxes &messages, const QString &tex
     window->activateWindow();
 }
 
-// The same for a Yes/No question; true for Yes.
-inline bool askOver(QWidget *window, MessageBoxes &messages, const QString &text)
+// The same for a Yes/No question; true for Yes. `defaultNo` makes No the default button.
+inline bool askOver(QWidget *window, MessageBoxes &messages, const QString &text, bool defaultNo = false)
 {
-    const bool yes = messages.ask(window, text);
+    const bool yes = defaultNo ? messages.askDefaultNo(window, text) : messages.ask(window, text);
     window->activateWindow();
     return yes;
 }
