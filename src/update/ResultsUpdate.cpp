@@ -5,8 +5,6 @@
 #include <QHostAddress>
 #include <QLocale>
 #include <QNetworkProxyFactory>
-#include <QThread>
-#include <atomic>
 
 namespace pbz {
 
@@ -66,11 +64,6 @@ QString unreadableReason(const ImportResult &result)
 
 } // namespace
 
-struct ResultsUpdate::ImportRun {
-    std::atomic<bool> cancel{false};
-    ImportResult result;
-};
-
 QString SourceFailure::text() const
 {
     return QStringLiteral("%1: %2").arg(sourceName(source), reason);
@@ -108,17 +101,14 @@ ResultsUpdate::ResultsUpdate(DrawingStore store, const QDate &today, UpdatePlan 
     , m_plan(std::move(plan))
 {
     m_network.setProxyFactory(new SourceProxyFactory);
+    connect(&m_import, &BackgroundWork::finished, this, &ResultsUpdate::importFinished);
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, &ResultsUpdate::deadlinePassed);
 }
 
 ResultsUpdate::~ResultsUpdate()
 {
-    if (m_importThread) {
-        m_importRun->cancel = true;
-        m_importThread->wait();
-        delete m_importThread;
-    }
+    m_import.stop();
     delete m_download;
 }
 
@@ -169,8 +159,7 @@ void ResultsUpdate::cancel()
     if (!m_running || m_cancelled)
         return;
     m_cancelled = true;
-    if (m_importRun)
-        m_importRun->cancel = true;
+    m_import.cancel();
     if (m_download && m_download->status() == ResultsDownload::Status::Running)
         m_download->cancel(); // finishes at once
 }
@@ -240,26 +229,22 @@ void ResultsUpdate::downloadFinished()
 
     const QUrl source = m_plan.sources[m_next];
     emit stage(QStringLiteral("Checking and adding the drawings from %1...").arg(sourceName(source)));
-    m_importRun = std::make_shared<ImportRun>();
-    std::shared_ptr<ImportRun> run = m_importRun;
-    const DrawingStore store = m_store;
-    const QDate today = m_today;
-    const QString name = source.toDisplayString();
-    m_importThread = QThread::create([run, store, today, name, body] {
-        run->result =
-            importDrawingsData(store, name, body, today, [run](qint64, qint64) { return !run->cancel.load(); });
+    auto imported = std::make_shared<ImportResult>();
+    m_imported = imported;
+    m_import.start([imported, store = m_store, today = m_today, name = source.toDisplayString(),
+                    body](const WorkControl &control) {
+        // Read and checked, the file is written only if the update's thread has not
+        // cancelled it by then.
+        *imported = importDrawingsData(store, name, body, today, [&control](qint64 done, qint64 total) {
+            return done >= total ? control.proceed() : !control.cancelled();
+        });
     });
-    connect(m_importThread, &QThread::finished, this, &ResultsUpdate::importFinished);
-    m_importThread->start();
 }
 
 void ResultsUpdate::importFinished()
 {
-    m_importThread->wait();
-    delete m_importThread;
-    m_importThread = nullptr;
-    const ImportResult result = m_importRun->result;
-    m_importRun.reset();
+    const ImportResult result = *m_imported;
+    m_imported.reset();
 
     const QUrl source = m_plan.sources[m_next];
     if (result.cancelled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/BackgroundWork.h"
 #include "store/DrawingImport.h"
 #include "store/DrawingStore.h"
 #include "update/ResultsDownload.h"
@@ -14,8 +15,6 @@
 #include <QVector>
 #include <functional>
 #include <memory>
-
-class QThread;
 
 namespace pbz {
 
@@ -80,7 +79,7 @@ class ResultsUpdate : public QObject {
 public:
     // `today` checks the drawing dates as the import does. The database must exist.
     ResultsUpdate(DrawingStore store, const QDate &today, UpdatePlan plan, QObject *parent = nullptr);
-    // Cancels what is running and waits for the import's thread.
+    // Cancels what is running and waits for the import's thread (see BackgroundWork).
     ~ResultsUpdate() override;
 
     void start();
@@ -99,8 +98,6 @@ signals:
     void finished();
 
 private:
-    struct ImportRun;
-
     void tryNextSource();
     void downloadFinished();
     void importFinished();
@@ -114,10 +111,10 @@ private:
     UpdatePlan m_plan;
     QNetworkAccessManager m_network;
     QPointer<ResultsDownload> m_download;
-    QTimer m_deadline; // the whole update's time limit
-    QThread *m_importThread = nullptr;
-    std::shared_ptr<ImportRun> m_importRun;
-    int m_next = 0; // the next source to try
+    QTimer m_deadline;                        // the whole update's time limit
+    BackgroundWork m_import;                  // the import of a downloaded file
+    std::shared_ptr<ImportResult> m_imported; // what it returned
+    int m_next = 0;                           // the next source to try
     bool m_running = false;
     bool m_cancelled = false;
     bool m_outOfTime = false;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -208,14 +209,22 @@ TEST_F(ChancesFixture, PrintsEverySectionAndExportsTheSectionShown)
     EXPECT_EQ(printed.title, "Chances Report");
     ASSERT_EQ(printed.sections.size(), SectionCount);
     EXPECT_EQ(summaryLineText(printed.sections[OverdueSection].lines[0]), "How Overdue Is Overdue?");
+    // Through the preview and the print dialog, every page with the program, the report,
+    // the date and its number.
+    EXPECT_EQ(printer.previewed.size(), 1);
+    EXPECT_EQ(printed.header, "PowerBall Zentrope - Chances - " + shortDateText(fakes.clock.todayValue));
+    EXPECT_TRUE(printed.pageNumbers);
 
-    // No printer: the PDF fallback, named after the report.
-    printer.printError = QStringLiteral("No default printer is set up on this computer.");
-    fakes.messages.answers = {false};
+    // A failed print is told; a preview closed without printing says nothing.
+    printer.printError = QStringLiteral("The printer \"office\" reported an error.");
     button(*window, "PrintChances")->click();
     EXPECT_EQ(fakes.messages.texts().back(),
-              "The Chances Report was not printed. No default printer is set up on this computer.\n\n"
-              "Do you want to save it as a PDF file instead?");
+              "The Chances Report was not printed. The printer \"office\" reported an error.");
+    printer.printError.clear();
+    printer.previewClosed = true;
+    fakes.messages.shown.clear();
+    button(*window, "PrintChances")->click();
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
 
     // The CSV of the section on show, its dates as YYYY-MM-DD.
     control<QTabWidget>(*window, "ChancesTabs")->setCurrentIndex(OverdueSection);
@@ -237,11 +246,14 @@ TEST_F(ChancesFixture, PrintsEverySectionAndExportsTheSectionShown)
 TEST_F(ChancesFixture, ExportAndThePdfFallbackNeverWriteOverTheDatabaseByAnyName)
 {
     // The PDF fallback writes a real file, so a slip would show in the database's bytes.
+    // The print dialog answered with a file to print to.
     struct PdfOnlyPrinter : SystemSummaryPrinter {
-        bool print(const NumberSummary &, QString *error) override
+        QString nextFile;
+        bool runPreview(QWidget *, QPrinter &printer, const std::function<void(QPrinter *)> &paint) override
         {
-            *error = QStringLiteral("No default printer is set up on this computer.");
-            return false;
+            printer.setOutputFileName(nextFile);
+            paint(&printer);
+            return true;
         }
     } pdfPrinter;
     ASSERT_TRUE(db.store.AppendDrawing(makeDrawing(QDate(2005, 8, 31), {1, 2, 3, 4, 5}, 6), nullptr)); // a backup
@@ -289,11 +301,13 @@ TEST_F(ChancesFixture, ExportAndThePdfFallbackNeverWriteOverTheDatabaseByAnyName
             SCOPED_TRACE((pdf ? "PDF " : "CSV ") + c.chosen.toStdString());
             fakes.messages.shown.clear();
             fakes.files.nextSave = c.chosen;
-            fakes.messages.answers = {true};
+            pdfPrinter.nextFile = c.chosen;
             button(*window, pdf ? "PrintChances" : "ExportCsv")->click();
             ASSERT_FALSE(fakes.messages.shown.isEmpty());
-            EXPECT_EQ(fakes.messages.texts().back(),
-                      QStringLiteral("Will not write to \"%1\": %2.").arg(c.chosen, c.reason));
+            EXPECT_EQ(
+                fakes.messages.texts().back(),
+                QStringLiteral("%1Will not write to \"%2\": %3.")
+                    .arg(pdf ? QStringLiteral("The Chances Report was not printed. ") : QString(), c.chosen, c.reason));
         }
     }
     EXPECT_EQ(bytesOf(db.store.path()), database);
@@ -315,11 +329,10 @@ TEST_F(ChancesFixture, ExportAndThePdfFallbackNeverWriteOverTheDatabaseByAnyName
     }
     EXPECT_TRUE(bytesOf(db.path("old.csv")).startsWith("Ball,"));
     EXPECT_FALSE(QFileInfo::exists(db.path("table.csv")));
-    fakes.files.nextSave = db.path("fresh.pdf");
-    fakes.messages.answers = {true};
+    pdfPrinter.nextFile = db.path("fresh.pdf");
     button(*window, "PrintChances")->click();
     EXPECT_TRUE(bytesOf(db.path("fresh.pdf")).startsWith("%PDF"));
-    EXPECT_EQ(fakes.messages.texts().size(), 1) << fakes.messages.texts().join("\n").toStdString(); // the offer
+    EXPECT_TRUE(fakes.messages.texts().isEmpty()) << fakes.messages.texts().join("\n").toStdString();
 }
 
 TEST_F(ChancesFixture, TheTablesAndChartsKeepTheirRoomInASmallWindow)

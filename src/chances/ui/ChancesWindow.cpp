@@ -502,7 +502,7 @@ void ChancesWindow::print()
     // The ticket's value at the jackpot entered, as the value command writes it.
     if (const std::optional<SummarySection> value = m_valuePage->section())
         summary.sections.push_back(*value);
-    printOrOfferPdf(m_services, this, summary, databaseFiles(m_store.path()));
+    printFromWindow(m_services, this, summary, QStringLiteral("Chances"), databaseFiles(m_store.path()));
 }
 
 void ChancesWindow::exportCsv()

@@ -2,11 +2,11 @@
 
 #include "chances/Chances.h"
 #include "chances/ChancesReport.h"
+#include "services/BackgroundWork.h"
 #include "services/RandomSource.h"
 #include "services/Services.h"
 #include "stats/PrizeTiers.h"
 #include "store/DrawingStore.h"
-#include "widgets/BackgroundWork.h"
 
 #include <QWidget>
 #include <array>
