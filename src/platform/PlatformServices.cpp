@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -28,19 +29,35 @@ std::unique_ptr<QMessageBox> makeTellBox(QWidget *parent, const QString &text, c
     return box;
 }
 
+// Runs a box; a parent closed while it is open takes the box with it, so the box is
+// deleted here only while it still exists.
+void execAndDelete(std::unique_ptr<QMessageBox> made)
+{
+    const QPointer<QMessageBox> box = made.release();
+    box->exec();
+    delete box.data();
+}
+
 void QtMessageBoxes::tell(QWidget *parent, const QString &text, Icon icon)
 {
-    makeTellBox(parent, text, QString(), icon)->exec();
+    execAndDelete(makeTellBox(parent, text, QString(), icon));
 }
 
 void QtMessageBoxes::tellWithDetails(QWidget *parent, const QString &text, const QString &details, Icon icon)
 {
-    makeTellBox(parent, text, details, icon)->exec();
+    execAndDelete(makeTellBox(parent, text, details, icon));
 }
 
 bool QtMessageBoxes::ask(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, programTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool QtMessageBoxes::askDefaultNo(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, programTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -32,6 +32,7 @@ public:
     void tell(QWidget *parent, const QString &text, Icon icon = Icon::None) override;
     void tellWithDetails(QWidget *parent, const QString &text, const QString &details, Icon icon = Icon::None) override;
     bool ask(QWidget *parent, const QString &text) override;
+    bool askDefaultNo(QWidget *parent, const QString &text) override;
     int choose(QWidget *parent, const QString &text, const QStringList &choices, int defaultChoice) override;
 };
 

@@ -50,6 +50,8 @@ public:
                                  Icon icon = Icon::None) = 0;
     // Yes and No; true on Yes.
     virtual bool ask(QWidget *parent, const QString &text) = 0;
+    // The same with No the default button, for a question whose Yes cannot be undone.
+    virtual bool askDefaultNo(QWidget *parent, const QString &text) { return ask(parent, text); }
     // One button per choice, `defaultChoice` the default one, and a No button that
     // Escape presses. Returns the index of the choice, or -1 for No.
     virtual int choose(QWidget *parent, const QString &text, const QStringList &choices, int defaultChoice) = 0;

@@ -501,9 +501,10 @@ void PBForm::connectCommands()
     connect(mnuHPB, &QAction::triggered, this, &PBForm::mnuHPB_Click);
     connect(mnuHAbout, &QAction::triggered, this, &PBForm::mnuHAbout_Click);
 
-    // SuperPick is the window's cancel button: Esc presses it while it is enabled.
+    // SuperPick is the window's cancel button: Esc presses it while it is enabled. Only
+    // in this window: the tool windows it owns would otherwise share the key.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, SuperPick, &QPushButton::click);
 
     auto *doubleClicks = new ListDoubleClickFilter(this);
@@ -512,6 +513,14 @@ void PBForm::connectCommands()
         doubleClicks->watch(list);
     }
     connect(doubleClicks, &ListDoubleClickFilter::doubleClicked, this, &PBForm::ListView_DblClick);
+    // Return on a row is a click on it and a double click.
+    connect(doubleClicks, &ListDoubleClickFilter::returnPressed, this, [this](QAbstractItemView *view) {
+        auto *list = static_cast<QTreeWidget *>(view);
+        if (QTreeWidgetItem *item = list->currentItem()) {
+            ListView_ItemClick(item);
+            ListView_DblClick();
+        }
+    });
 
     const CommandStates design = designCommandStates();
     for (int i = 0; i < CommandCount; ++i)

@@ -3,6 +3,7 @@
 #include "services/Services.h"
 #include "services/Version.h"
 #include "widgets/Twips.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QGuiApplication>
@@ -120,6 +121,7 @@ frmTrelb_About::frmTrelb_About(QWidget *owner)
     Cancel->setDefault(true);
     Cancel->raise();
     connect(Cancel, &QPushButton::clicked, this, &QWidget::close);
+    closeOnEscape(this, Cancel);
 
     centreOnScreen(this);
 }

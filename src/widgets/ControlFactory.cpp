@@ -4,6 +4,7 @@
 #include "widgets/ClickableImage.h"
 #include "widgets/FittedLabel.h"
 #include "widgets/ReadableColour.h"
+#include "widgets/WindowKeys.h"
 
 #include <QCalendarWidget>
 #include <QGuiApplication>
@@ -81,7 +82,9 @@ QCalendarWidget *makeMonthView(QWidget *parent, const QRect &geometry)
     calendar->setWeekdayTextFormat(Qt::Saturday, calendar->weekdayTextFormat(Qt::Monday));
     calendar->setWeekdayTextFormat(Qt::Sunday, calendar->weekdayTextFormat(Qt::Monday));
     calendar->setFont(designFont("Tahoma", 8.25));
-    calendar->setAccessibleName(QStringLiteral("Drawing date"));
+    // The arrow keys move the day; Return or Space takes it as a click on it would.
+    chooseDayByKeys(calendar);
+    calendar->setAccessibleName(QStringLiteral("Drawing date: Return or Space chooses the day"));
     // The month arrows and the year box have no text a screen reader could read.
     static const char *const unnamed[][2] = {{"qt_calendar_prevmonth", "Previous month"},
                                              {"qt_calendar_nextmonth", "Next month"},

@@ -54,7 +54,8 @@ protected:
     std::array<QLineEdit *, 6> m_boxes{}; // Text1..Text6
 };
 
-// The month calendar of the two dialogs: weeks as the locale starts them, no week numbers.
+// The month calendar of the two dialogs: weeks as the locale starts them, no week numbers;
+// Return or Space on the selected day clicks it.
 QCalendarWidget *makeMonthView(QWidget *parent, const QRect &geometry);
 
 // A label with the given font, alignment and place; its text shrinks to fit the place.

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace pbz {
 
@@ -13,12 +14,21 @@ ListDoubleClickFilter::ListDoubleClickFilter(QObject *parent)
 void ListDoubleClickFilter::watch(QAbstractItemView *list)
 {
     list->viewport()->installEventFilter(this);
+    list->installEventFilter(this);
 }
 
 bool ListDoubleClickFilter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick)
         emit doubleClicked();
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (auto *list = qobject_cast<QAbstractItemView *>(watched);
+            list && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            emit returnPressed(list);
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

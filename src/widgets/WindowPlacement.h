@@ -3,6 +3,7 @@
 #include "services/Services.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,18 +21,24 @@ inline void centreOnScreen(QWidget *window)
 // A message box over `window` that leaves it the active window afterwards: some window
 // managers give the focus back to the main window rather than to a tool window when a
 // box closes, and the window's own focus moves need it active.
+// The window may be closed while the box is open (its close box, or a key that arrives as
+// the box goes): then it is left alone.
 inline void tellOver(QWidget *window, MessageBoxes &messages, const QString &text,
                      MessageBoxes::Icon icon = MessageBoxes::Icon::None)
 {
+    const QPointer<QWidget> alive(window);
     messages.tell(window, text, icon);
-    window->activateWindow();
+    if (alive)
+        window->activateWindow();
 }
 
-// The same for a Yes/No question; true for Yes.
-inline bool askOver(QWidget *window, MessageBoxes &messages, const QString &text)
+// The same for a Yes/No question; true for Yes. `defaultNo` makes No the default button.
+inline bool askOver(QWidget *window, MessageBoxes &messages, const QString &text, bool defaultNo = false)
 {
-    const bool yes = messages.ask(window, text);
-    window->activateWindow();
+    const QPointer<QWidget> alive(window);
+    const bool yes = defaultNo ? messages.askDefaultNo(window, text) : messages.ask(window, text);
+    if (alive)
+        window->activateWindow();
     return yes;
 }
 

@@ -10,7 +10,9 @@ history, and checks what a screen reader is told:
     described as the drawing date; the entry dialog's add-on boxes are named and open;
   - the Games caption is a label whose text is the drawing count after Load History;
   - the Patterns window's tables are read by their titles and cells, and the line-up's
-    choice and its answer are read.
+    choice and its answer are read;
+  - Escape in the search dialog closes it and makes no pick, and a day chosen there with
+    the arrow keys and Return is accepted as a click would accept it.
 
 Exit status: 0 passed, 1 failed, 77 skipped (a service is missing outside CI; with CI set
 a missing service is a failure). Every process it starts is ended before it returns.
@@ -303,6 +305,60 @@ def accept_date(screen, checks, dialog, title):
     checks.equal("description of the date label of " + title, date_label.description, "Drawing date")
 
 
+KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Left": 0xFF51, "Up": 0xFF52}
+
+
+def key(screen, name):
+    """Presses and releases a key by its X keysym, as the keyboard would."""
+    screen.at.Registry.generateKeyboardEvent(KEYSYMS[name], None, screen.at.KEY_SYM)
+    time.sleep(0.2)
+
+
+def check_search_by_keyboard(screen, checks, main):
+    """With Super Picks enabled: Escape in Search by date closes it and makes no pick; a
+    day chosen with the arrow keys and Return is accepted as a click would accept it."""
+    title = screen.control(main, "label", "Top Previous PowerBall Winners")
+    games = "History Games: 817"
+    search_item = screen.control(main, "menu item", "Get results for a specific date")
+
+    screen.press(search_item)
+    search = screen.window("Search History for Winners by Date")
+    screen.wait("the search window active", lambda: search.getState().contains(screen.at.STATE_ACTIVE))
+    key(screen, "Escape")
+    screen.wait("the search window closed by Escape",
+                lambda: all(w is None or w.name != search.name for w in screen.windows()))
+    time.sleep(1)  # a pick, had one started, reveals its first balls within this
+    checks.equal("main title after Escape in the search", title.name, "Top Previous PowerBall Winners")
+    checks.equal("Games after Escape in the search", next(iter(screen.descendants(
+        main, lambda n: n.name.startswith("History Games"))), main).name, games)
+
+    # The calendar opens on today; Up goes back a week and Left a day at a time, to the
+    # Wednesday at least a week before today.
+    screen.press(search_item)
+    search = screen.window("Search History for Winners by Date")
+    calendar = screen.wait("the calendar of the search", lambda: next(iter(screen.descendants(
+        search, lambda n: n.getRoleName() == "table")), None))
+    calendar.queryComponent().grabFocus()
+    screen.wait("the calendar focused", lambda: calendar.getState().contains(screen.at.STATE_FOCUSED))
+    today = datetime.date.today()
+    back = (today.weekday() - 2) % 7
+    day = today - datetime.timedelta(days=7 + back)
+    key(screen, "Up")
+    for _ in range(back):
+        key(screen, "Left")
+    key(screen, "Return")
+    expected = "%d/%d/%d" % (day.month, day.day, day.year)
+    date_label = screen.labelled_by(search, "Drawing Date: ")
+    try:
+        screen.wait("the date chosen by keyboard", lambda: date_label.name == expected)
+    except Failed:
+        pass
+    checks.equal("date chosen with the arrow keys and Return", date_label.name, expected)
+    get_drawing = screen.control(search, "push button", "Get Drawing")
+    checks.equal("Get Drawing enabled after Return", get_drawing.getState().contains(screen.at.STATE_ENABLED), True)
+    screen.press(screen.control(search, "push button", "Cancel"))
+
+
 def run_checks(screen, checks):
     screen.wait("the program on the accessibility bus", screen.app)
 
@@ -344,6 +400,8 @@ def run_checks(screen, checks):
     checks.equal("role of Games", games.getRoleName(), "label")
     checks.equal("name of Games", games.name, "History Games: 817")
     checks.equal("text of Games", games.queryText().getText(0, -1), "History Games: 817")
+
+    check_search_by_keyboard(screen, checks, main)
 
     # The viewer: a double click on the first row of the white-ball list.
     white = screen.control(main, "tree", "White balls")

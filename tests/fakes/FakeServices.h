@@ -54,8 +54,10 @@ public:
         bool question = false;
         Icon icon = Icon::None;
         QStringList choices;
-        QString details; // what tellWithDetails() put behind "Show Details..."
+        QString details;        // what tellWithDetails() put behind "Show Details..."
+        bool defaultNo = false; // a question whose default button is No
     };
+    bool nextAskDefaultsToNo = false;
     QVector<Shown> shown;
     std::deque<bool> answers;
     std::deque<int> choices;
@@ -74,9 +76,15 @@ public:
         if (onShow)
             onShow(shown.back());
     }
+    bool askDefaultNo(QWidget *parent, const QString &text) override
+    {
+        nextAskDefaultsToNo = true;
+        return ask(parent, text);
+    }
     bool ask(QWidget *, const QString &text) override
     {
-        shown.push_back({text, true, Icon::None, {}, {}});
+        shown.push_back({text, true, Icon::None, {}, {}, nextAskDefaultsToNo});
+        nextAskDefaultsToNo = false;
         if (onShow)
             onShow(shown.back());
         if (answers.empty())

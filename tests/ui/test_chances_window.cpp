@@ -64,7 +64,7 @@ struct ChancesFixture : ::testing::Test {
 TEST_F(ChancesFixture, EverySectionIsFilledAndTheSimulatedFiguresFollow)
 {
     open();
-    EXPECT_EQ(window->windowTitle(), "Chances");
+    EXPECT_EQ(window->windowTitle(), "Chances - PowerBall Zentrope");
     const QStringList tabs{"&Expected against Observed", "&Fair Drawings?", "&Overdue", "&Prize Odds", "C&harts"};
     auto *tabWidget = control<QTabWidget>(*window, "ChancesTabs");
     for (int i = 0; i < tabs.size(); ++i)

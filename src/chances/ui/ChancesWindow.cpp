@@ -9,6 +9,7 @@
 #include "store/SaveTarget.h"
 #include "tickets/ui/TicketValuePage.h"
 #include "widgets/HistoryChangedNote.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -75,7 +76,8 @@ ChancesWindow::ChancesWindow(const Services &services, DrawingStore store, quint
     , m_prizes(PrizeTable::load())
 {
     setObjectName(QStringLiteral("Chances"));
-    setWindowTitle(QStringLiteral("Chances"));
+    setWindowTitle(programWindowTitle(QStringLiteral("Chances")));
+    keepPlacement(this);
     setAttribute(Qt::WA_DeleteOnClose);
     m_work = new BackgroundWork(this);
     connect(m_work, &BackgroundWork::progress, this, [this](int done, int) { simulationProgress(done); });

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <QPointer>
+
 namespace pbz {
 
 DrawingDateDialog::DrawingDateDialog(const Services &services, const DrawingStore &store, const char *name,
@@ -38,8 +40,12 @@ void DrawingDateDialog::MonthView1_DateClick(const QDate &date)
 {
     const DateVerdict verdict = checkDrawingDate(date, m_services.clock->today());
     if (verdict != DateVerdict::Accepted) {
+        // The dialog may be closed while its box is open (a key that arrives as the box
+        // goes): then nothing of it is touched again.
+        const QPointer<DrawingDateDialog> alive(this);
         tell(dateRefusalMessage(verdict, date));
-        quitform->setFocus();
+        if (alive)
+            quitform->setFocus();
         return;
     }
     m_acceptedDate = date;

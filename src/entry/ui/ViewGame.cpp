@@ -5,6 +5,7 @@
 #include "services/TextFormat.h"
 #include "widgets/BallShape.h"
 #include "widgets/ControlFactory.h"
+#include "widgets/WindowKeys.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,7 @@ ViewGame::ViewGame(QWidget *parent)
                                Qt::AlignLeft | Qt::AlignVCenter);
     PowerPlayLabel->setBuddy(PowerPlayText);
     DoublePlayLabel->setBuddy(DoublePlayText);
+    closeOnEscape(this, Command1);
 }
 
 void ViewGame::showDrawing(const QString &dateText, const std::array<QString, 6> &balls, const DrawingAddOns &addOns,

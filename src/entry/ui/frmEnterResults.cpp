@@ -6,6 +6,7 @@
 #include "widgets/BallShape.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/ControlFactory.h"
+#include "widgets/WindowKeys.h"
 
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace pbz {
@@ -108,6 +110,7 @@ frmEnterResults::frmEnterResults(const Services &services, const DrawingStore &s
     connect(MonthView1, &QCalendarWidget::clicked, this, &frmEnterResults::MonthView1_DateClick);
     connect(UpdateDB, &QPushButton::clicked, this, &frmEnterResults::UpdateDB_Click);
     connect(quitform, &QPushButton::clicked, this, &QWidget::close);
+    closeOnEscape(this, quitform);
 }
 
 EntryTexts frmEnterResults::boxTexts() const
@@ -147,23 +150,28 @@ void frmEnterResults::UpdateDB_Click()
 {
     if (!m_acceptedDate.isValid())
         return; // Enter Results is disabled until a date is accepted
+    // The dialog may be closed while one of its boxes is open: then nothing of it is
+    // touched again.
+    const QPointer<frmEnterResults> alive(this);
     const EntryTexts texts = boxTexts();
     const EntryCheck check = checkEntryBoxes(texts, m_acceptedDate);
     if (!check.passed()) {
         tell(check.message);
-        if (check.problem == EntryCheck::Problem::Range)
+        if (alive && check.problem == EntryCheck::Problem::Range)
             focusBox(check.box);
         return;
     }
     const AddOnCheck addOns = checkAddOnBoxes(addOnTexts(), m_acceptedDate);
     if (!addOns.passed()) {
         tell(addOns.message);
+        if (!alive)
+            return;
         QLineEdit *box = addOns.box == 0 ? PowerPlayBox : DoublePlayBoxes[addOns.box - 1];
         box->setFocus(Qt::OtherFocusReason);
         box->selectAll();
         return;
     }
-    if (!ensureDatabase(m_store, *m_services.messages, this))
+    if (!ensureDatabase(m_store, *m_services.messages, this) || !alive)
         return;
     Drawing drawing = entryDrawing(m_acceptedDate, texts);
     drawing.addOns = addOns.addOns;
@@ -178,9 +186,12 @@ void frmEnterResults::UpdateDB_Click()
     if (const QString extra = addOnConfirmationText(addOns.addOns); !extra.isEmpty())
         confirmation.insert(confirmation.indexOf(QStringLiteral("\r\r")), extra);
     if (!ask(confirmation)) {
-        close();
+        if (alive)
+            close();
         return;
     }
+    if (!alive)
+        return;
     Text1->clear();
     for (int k = 1; k < 6; ++k)
         m_boxes[k]->setText(QStringLiteral("?"));

@@ -7,10 +7,12 @@
 #include "widgets/BallShape.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/ControlFactory.h"
+#include "widgets/WindowKeys.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
@@ -80,6 +82,7 @@ frmSearchResults::frmSearchResults(const Services &services, const DrawingStore 
     showDrawingDays();
     connect(SearchDB, &QPushButton::clicked, this, &frmSearchResults::SearchDB_Click);
     connect(quitform, &QPushButton::clicked, this, &QWidget::close);
+    closeOnEscape(this, quitform);
 }
 
 void frmSearchResults::showDrawingDays()
@@ -102,7 +105,8 @@ void frmSearchResults::SearchDB_Click()
 {
     if (!m_acceptedDate.isValid())
         return; // Get Drawing is disabled until a date is accepted
-    if (!ensureDatabase(m_store, *m_services.messages, this))
+    const QPointer<frmSearchResults> alive(this);
+    if (!ensureDatabase(m_store, *m_services.messages, this) || !alive)
         return;
     const QDate date = MonthView1->selectedDate();
     const LookupResult result = m_store.FindDrawingOnDate(date);
@@ -122,6 +126,8 @@ void frmSearchResults::SearchDB_Click()
         tell(QStringLiteral("There are no drawing results for ") + dateText +
                  QStringLiteral("\r\nPlease choose another date"),
              MessageBoxes::Icon::Information);
+        if (!alive)
+            return; // closed while the box was open
     }
     SearchDB->setEnabled(false);
 }

@@ -5,6 +5,7 @@
 #include "store/HistoryFollower.h"
 #include "tickets/BacktestText.h"
 #include "widgets/HistoryChangedNote.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -29,7 +30,7 @@ constexpr int ProgressIntervalMs = 50;
 } // namespace
 
 BacktestWindow::BacktestWindow(const Services &services, const DrawingStore &store, QWidget *parent)
-    : TicketWindow(services, store, "BacktestWindow", QStringLiteral("Backtest - PowerBall"), parent)
+    : TicketWindow(services, store, "BacktestWindow", QStringLiteral("Backtest"), parent)
 {
     m_intro = makeText(
         "Intro",
@@ -48,7 +49,8 @@ BacktestWindow::BacktestWindow(const Services &services, const DrawingStore &sto
     seedLabel->setBuddy(m_seed);
     m_runButton = makeButton("Run", QStringLiteral("&Run"));
     m_runButton->setDefault(true);
-    m_cancel = makeButton("Cancel", QStringLiteral("Cancel"));
+    pressOnReturn(this, m_runButton);
+    m_cancel = makeButton("Cancel", QStringLiteral("C&ancel"));
     m_cancel->setEnabled(false);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("Progress"));
@@ -68,7 +70,7 @@ BacktestWindow::BacktestWindow(const Services &services, const DrawingStore &sto
     QFont bold = m_verdict->font();
     bold.setBold(true);
     m_verdict->setFont(bold);
-    m_close = makeButton("Close", QStringLiteral("Close"));
+    m_close = makeButton("Close", QStringLiteral("C&lose"));
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(seedLabel);

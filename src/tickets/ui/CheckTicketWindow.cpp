@@ -7,6 +7,7 @@
 #include "tickets/TicketCheck.h"
 #include "widgets/ControlFactory.h"
 #include "widgets/HistoryChangedNote.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -38,7 +39,7 @@ constexpr int BallRowHeight = BallRowTop * 2 + 675;
 } // namespace
 
 CheckTicketWindow::CheckTicketWindow(const Services &services, const DrawingStore &store, QWidget *parent)
-    : TicketWindow(services, store, "CheckTicketWindow", QStringLiteral("Check a Ticket - PowerBall"), parent)
+    : TicketWindow(services, store, "CheckTicketWindow", QStringLiteral("Check a Ticket"), parent)
 {
     m_instructions = makeText("Instructions");
 
@@ -69,7 +70,8 @@ CheckTicketWindow::CheckTicketWindow(const Services &services, const DrawingStor
                                             "Double Play drawing, with its own prizes"));
     m_check = makeButton("Check", QStringLiteral("&Check"));
     m_check->setDefault(true);
-    m_close = makeButton("Close", QStringLiteral("Close"));
+    pressOnReturn(this, m_check);
+    m_close = makeButton("Close", QStringLiteral("C&lose"));
 
     m_summary = makeText("Summary", QString(), true);
     m_wins = makeList("WinList",
@@ -83,6 +85,10 @@ CheckTicketWindow::CheckTicketWindow(const Services &services, const DrawingStor
 
     m_money = new QGroupBox(this);
     m_money->setObjectName(QStringLiteral("Money"));
+    // Its room is kept from the start, so the first result does not make the window jump.
+    QSizePolicy moneyPolicy = m_money->sizePolicy();
+    moneyPolicy.setRetainSizeWhenHidden(true);
+    m_money->setSizePolicy(moneyPolicy);
     auto *moneyGrid = new QGridLayout(m_money);
     static const char *const captions[6] = {"Tickets bought",  "Cost",         "Fixed prizes won",
                                             "Double Play won", "Jackpots won", "Net"};

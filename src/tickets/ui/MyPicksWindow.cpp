@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -24,7 +25,7 @@ constexpr int IdRole = Qt::UserRole + 1;
 } // namespace
 
 MyPicksWindow::MyPicksWindow(const Services &services, const DrawingStore &store, QWidget *parent)
-    : TicketWindow(services, store, "MyPicksWindow", QStringLiteral("My Picks - PowerBall"), parent)
+    : TicketWindow(services, store, "MyPicksWindow", QStringLiteral("My Picks"), parent)
 {
     m_summary = makeText("Summary", QString(), true);
     m_list = makeList("PickList",
@@ -37,7 +38,7 @@ MyPicksWindow::MyPicksWindow(const Services &services, const DrawingStore &store
     preferSize(m_list, QSize(m_tw(10500), m_tw(4200)));
     m_delete = makeButton("Delete", QStringLiteral("&Delete"));
     m_delete->setEnabled(false);
-    m_close = makeButton("Close", QStringLiteral("Close"));
+    m_close = makeButton("Close", QStringLiteral("&Close"));
     m_note = makeText("Note", QString(), true);
 
     auto *buttons = new QHBoxLayout;
@@ -52,6 +53,8 @@ MyPicksWindow::MyPicksWindow(const Services &services, const DrawingStore &store
     connect(m_list, &QTreeWidget::itemSelectionChanged, this,
             [this] { m_delete->setEnabled(!m_list->selectedItems().isEmpty()); });
     connect(m_delete, &QPushButton::clicked, this, &MyPicksWindow::deleteSelected);
+    // The Delete key in the list deletes as the button does, after the same question.
+    m_list->installEventFilter(this);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     // Picks kept, deleted or scored anywhere (this program or another) are listed again.
     connect(new HistoryFollower(m_store, this), &HistoryFollower::journalChanged, this, &MyPicksWindow::reload);
@@ -136,6 +139,16 @@ QVector<qint64> MyPicksWindow::selectedIds() const
     return ids;
 }
 
+bool MyPicksWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        deleteSelected();
+        return true;
+    }
+    return TicketWindow::eventFilter(watched, event);
+}
+
 void MyPicksWindow::deleteSelected()
 {
     const QVector<qint64> ids = selectedIds();
@@ -143,7 +156,7 @@ void MyPicksWindow::deleteSelected()
         return;
     const QString question = ids.size() == 1 ? QStringLiteral("Delete the selected pick?")
                                              : QStringLiteral("Delete the %1 selected picks?").arg(ids.size());
-    if (!ask(question))
+    if (!ask(question, true))
         return;
     QString error;
     if (!PickStore(m_store).remove(ids, &error)) {

@@ -31,6 +31,9 @@ public:
 
     const QVector<KeptPick> &picks() const { return m_picks; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QVector<qint64> selectedIds() const;
 

@@ -1,5 +1,6 @@
 #include "tickets/ui/TicketWindow.h"
 
+#include "widgets/WindowKeys.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QGuiApplication>
@@ -50,7 +51,7 @@ TicketWindow::TicketWindow(const Services &services, const DrawingStore &store, 
 {
     setObjectName(QString::fromLatin1(name));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(title);
+    setUpProgramWindow(this, title);
     setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
     m_tw = Twips{static_cast<double>(logicalDpiX())};
 }
@@ -147,9 +148,9 @@ void TicketWindow::tell(const QString &text, MessageBoxes::Icon icon)
     tellOver(this, *m_services.messages, text, icon);
 }
 
-bool TicketWindow::ask(const QString &text)
+bool TicketWindow::ask(const QString &text, bool defaultNo)
 {
-    return askOver(this, *m_services.messages, text);
+    return askOver(this, *m_services.messages, text, defaultNo);
 }
 
 } // namespace pbz

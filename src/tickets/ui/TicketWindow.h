@@ -15,7 +15,8 @@ namespace pbz {
 
 // What the ticket windows (Check a Ticket, My Picks, Backtest) share: a modeless window
 // of the main window, deleted when closed, that works on the drawing database, with
-// message boxes over it and report lists in the program's list font.
+// message boxes over it and report lists in the program's list font. Its title is `title`
+// and the program's name; Escape closes it, and it opens where it was last closed.
 class TicketWindow : public QWidget {
     Q_OBJECT
 protected:
@@ -43,7 +44,7 @@ protected:
     QPushButton *makeButton(const char *name, const QString &caption);
 
     void tell(const QString &text, MessageBoxes::Icon icon = MessageBoxes::Icon::None);
-    bool ask(const QString &text);
+    bool ask(const QString &text, bool defaultNo = false);
 
     Twips m_tw;
     Services m_services;

@@ -1,6 +1,7 @@
 #include "update/ui/UpdateResultsDialog.h"
 
 #include "services/Services.h"
+#include "widgets/WindowKeys.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -42,7 +43,8 @@ UpdateResultsDialog::UpdateResultsDialog(DrawingStore store, const QDate &today,
 {
     setObjectName(QStringLiteral("UpdateResultsDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Update Results - %1").arg(programTitle()));
+    setWindowTitle(programWindowTitle(QStringLiteral("Update Results")));
+    keepPlacement(this);
 
     m_status = new QLabel(QStringLiteral("Starting..."), this);
     m_status->setObjectName(QStringLiteral("UpdateStatus"));

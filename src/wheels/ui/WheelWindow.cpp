@@ -11,6 +11,7 @@
 #include "store/PickStore.h"
 #include "wheels/WheelText.h"
 #include "widgets/HistoryChangedNote.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -92,7 +93,6 @@ WheelWindow::WheelWindow(const Services &services, const DrawingStore &store, QW
 {
     setObjectName(QStringLiteral("WheelWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Wheel - PowerBall"));
     setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
     m_tw = Twips{static_cast<double>(logicalDpiX())};
 
@@ -141,7 +141,8 @@ WheelWindow::WheelWindow(const Services &services, const DrawingStore &store, QW
 
     m_build = makeButton(this, "Build", QStringLiteral("&Build"));
     m_build->setDefault(true);
-    m_cancel = makeButton(this, "Cancel", QStringLiteral("Cancel"));
+    setUpProgramWindow(this, QStringLiteral("Wheel"), m_build);
+    m_cancel = makeButton(this, "Cancel", QStringLiteral("Ca&ncel"));
     m_cancel->setEnabled(false);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("Progress"));
@@ -215,7 +216,6 @@ WheelWindow::WheelWindow(const Services &services, const DrawingStore &store, QW
     connect(m_changed, &HistoryChangedNote::redoRequested, this, &WheelWindow::build);
     m_follower = new HistoryFollower(m_store, this);
     connect(m_follower, &HistoryFollower::historyChanged, this, &WheelWindow::historyChanged);
-    connect(m_numbers, &QLineEdit::returnPressed, this, &WheelWindow::build);
     connect(m_cancel, &QPushButton::clicked, this, &WheelWindow::cancel);
     connect(m_checkTickets, &QPushButton::clicked, this, &WheelWindow::checkTickets);
     connect(m_print, &QPushButton::clicked, this, &WheelWindow::print);
