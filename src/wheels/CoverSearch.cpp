@@ -356,6 +356,8 @@ public:
         }
     }
 
+    std::uint64_t steps() const { return m_steps; }
+
 private:
     static constexpr int StepsBetweenLooks = 16;
 
@@ -592,6 +594,8 @@ Moves plainMoves(int i)
     Search search(portfolio, task, task.group ? *task.group : none, taskSeed(portfolio.s.seed, task.index), deadline,
                   steps);
     search.run(start);
+    if (portfolio.s.stepsTaken)
+        *portfolio.s.stepsTaken += search.steps();
 }
 
 // The schedule's first round: plain searches with each kind of move from greedy wheels,

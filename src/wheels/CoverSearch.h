@@ -26,6 +26,8 @@ struct CoverSearchSettings {
     // Without a deadline: the steps of each search of the portfolio. The result then
     // depends on the seed alone, whatever the number of threads.
     std::uint64_t moveLimit = 0;
+    // When set, the steps the searches took are added to it.
+    std::atomic<std::uint64_t> *stepsTaken = nullptr;
     // Called with each smaller wheel found (the first greedy one first), one call at a time,
     // on a searching thread.
     std::function<void(const std::vector<PointSet> &tickets)> found;
