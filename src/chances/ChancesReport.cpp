@@ -407,10 +407,7 @@ ChancesReport buildChancesReport(const ChancesHistory &history, const SimulatedC
                 .arg(history.game.powerMax);
     }
     if (history.skipped > 0)
-        report.historyLine +=
-            QStringLiteral(" %1 stored %2 left out: a ball outside its date's ranges.")
-                .arg(history.skipped)
-                .arg(history.skipped == 1 ? QStringLiteral("drawing is") : QStringLiteral("drawings are"));
+        report.historyLine += QStringLiteral(" %1.").arg(rowsLeftOutText(history.skipped));
     report.tables[ExpectedSection] = expectedTable(history, locale);
     report.tables[FairnessSection] = fairnessTable(history, simulated, pendingText);
     report.tables[OverdueSection] = overdueTable(history, simulated, pendingText, locale);

@@ -13,6 +13,7 @@
 #include "store/DrawingCsv.h"
 #include "store/DrawingImport.h"
 #include "store/DrawingStore.h"
+#include "store/PickStore.h"
 #include "store/SaveTarget.h"
 #include "tickets/Backtest.h"
 
@@ -478,7 +479,9 @@ int CommandLine::run(QIODevice &out, QIODevice &err, const QDate &today, quint64
 int CommandLine::runImport(QIODevice &out, QIODevice &err, const QDate &today) const
 {
     makeDataFolder(m_location);
-    const ImportResult result = importDrawings(DrawingStore(m_database), m_files, today);
+    const DrawingStore store(m_database);
+    scorePicksOnAppend(store);
+    const ImportResult result = importDrawings(store, m_files, today);
     if (!result.ok) {
         for (const ImportProblem &p : result.problems)
             writeLine(err, p.text());

@@ -1,5 +1,7 @@
 #include "cli/UpdateCommand.h"
 
+#include "store/PickStore.h"
+
 #include "cli/CommandOutput.h"
 #include "services/TextFormat.h"
 #include "store/DrawingStore.h"
@@ -41,6 +43,7 @@ int runUpdateCommand(const QString &database, const QString &from, bool json, co
         plan.sources = configured.urls;
     }
     const DrawingStore store(database);
+    scorePicksOnAppend(store);
     if (!store.exists()) {
         tellError(err, missingDatabaseMessage(database));
         return 1;

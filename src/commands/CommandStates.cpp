@@ -52,6 +52,10 @@ CommandChange commandChange(CommandEvent event, const CommandContext &context)
     case CommandEvent::OverdueShown:
         change.enables = {History};
         break;
+    case CommandEvent::HistoryChanged:
+        // One click shows the new history (the scan runs again, the history being stale).
+        change.enables = {History};
+        break;
     }
     return change;
 }

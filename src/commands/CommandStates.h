@@ -31,6 +31,7 @@ enum class CommandEvent {
     PickStarted,  // Quick Pick or Super Picks, while the balls are revealed
     PickEnded,
     OverdueShown,
+    HistoryChanged, // the stored drawings changed since the last scan
 };
 
 // Whether the simulator's three buttons were enabled when a pick began.

@@ -73,4 +73,26 @@ QStringList wrapped(const QString &text, int width)
     return lines;
 }
 
+QString rowsLeftOutText(int rows)
+{
+    return QStringLiteral("%1 left out because a date or a ball number is empty or out of range")
+        .arg(rows == 1 ? QStringLiteral("1 stored row was") : QStringLiteral("%1 stored rows were").arg(rows));
+}
+
+QString historyChangedText(int newDrawings)
+{
+    QString what;
+    if (newDrawings == 1)
+        what = QStringLiteral("1 new drawing");
+    else if (newDrawings > 1)
+        what = QStringLiteral("%1 new drawings").arg(newDrawings);
+    else if (newDrawings == 0)
+        what = QStringLiteral("no new drawings; stored drawings or their add-ons changed");
+    else if (newDrawings == -1)
+        what = QStringLiteral("1 drawing fewer");
+    else
+        what = QStringLiteral("%1 drawings fewer").arg(-newDrawings);
+    return QStringLiteral("The history changed since this was computed (%1)").arg(what);
+}
+
 } // namespace pbz

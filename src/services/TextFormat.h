@@ -50,4 +50,14 @@ QJsonValue jsonDate(const QDate &date);
 // The ranges of a game as the messages name them: "white balls 1 to 69, Powerball 1 to 26".
 QString gameText(int whiteMax, int powerMax);
 
+// The rows of the drawing table that the history does not count, as every message says
+// it: "2 stored rows were left out because a date or a ball number is empty or out of
+// range" (no full stop).
+QString rowsLeftOutText(int rows);
+
+// What a window says over figures made from an older history: "The history changed since
+// this was computed (N new drawings)". `newDrawings` counts the drawings added since (fewer
+// than none when drawings went away).
+QString historyChangedText(int newDrawings);
+
 } // namespace pbz

@@ -43,18 +43,15 @@ const QVector<AnalysisWindow> &analysisWindows()
         {QStringLiteral("mnuAChances"), QStringLiteral("&Chances..."), openChances,
          [](QWidget *w) { return !static_cast<ChancesWindow *>(w)->historyChanged(); }},
         {QStringLiteral("mnuACheckTicket"), QStringLiteral("Check a &Ticket..."), openCheckTicket, {}},
-        {QStringLiteral("mnuAMyPicks"), QStringLiteral("My &Picks..."),
+        {QStringLiteral("mnuAMyPicks"),
+         QStringLiteral("My &Picks..."),
          [](const AnalysisContext &c) -> QWidget * {
              auto *window = new MyPicksWindow(c.services, c.store, c.parent);
              window->setPickNote(c.pickNote);
              window->load();
              return window;
          },
-         // Shown again: listed again.
-         [](QWidget *w) {
-             static_cast<MyPicksWindow *>(w)->reload();
-             return true;
-         }},
+         {}},
         {QStringLiteral("mnuABacktest"),
          QStringLiteral("&Backtest..."),
          [](const AnalysisContext &c) -> QWidget * {
@@ -67,7 +64,6 @@ const QVector<AnalysisWindow> &analysisWindows()
          QStringLiteral("&Wheel..."),
          [](const AnalysisContext &c) -> QWidget * {
              auto *window = new WheelWindow(c.services, c.store, c.parent);
-             QObject::connect(window, &WheelWindow::picksKept, window, c.picksKept);
              window->load();
              return window;
          },

@@ -17,8 +17,7 @@ struct AnalysisContext {
     const DrawingStore &store;
     RandomSource &random; // the main window's one generator
     QWidget *parent;
-    const QString &pickNote;         // why the main window's last pick was not kept, if it was not
-    std::function<void()> picksKept; // a window kept picks: the journal lists them again
+    const QString &pickNote; // why the main window's last pick was not kept, if it was not
 };
 
 // One window of the Analysis menu, opened once: asked for again while open, it comes to

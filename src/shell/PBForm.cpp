@@ -15,6 +15,8 @@
 #include "sim/ui/SimRunControl.h"
 #include "stats/NumberSummary.h"
 #include "stats/OverdueView.h"
+#include "store/HistoryFollower.h"
+#include "store/HistoryWatcher.h"
 #include "store/PickStore.h"
 #include "store/SaveTarget.h"
 #include "tickets/ui/MyPicksWindow.h"
@@ -40,11 +42,15 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QWindow>
 #include <chrono>
 
 namespace pbz {
 
 namespace {
+
+// How often the database file is looked at for another program's writes.
+constexpr int HistoryCheckMs = 500;
 
 template <class W> W *named(W *widget, const char *name)
 {
@@ -71,6 +77,17 @@ PBForm::PBForm(const Services &services, DrawingStore store, LoadedWindows &wind
     , m_windows(windows)
 {
     setObjectName(QStringLiteral("PBForm"));
+    scorePicksOnAppend(m_store);
+    m_watcher = new HistoryWatcher(m_store.path(), m_store.notifier(), this);
+    m_follower = new HistoryFollower(m_store, this);
+    connect(m_follower, &HistoryFollower::historyChanged, this, &PBForm::historyChanged);
+    // Another program's write is seen within a second, and at once when the user comes
+    // back to one of the program's windows.
+    m_watcher->start(HistoryCheckMs);
+    connect(qApp, &QGuiApplication::focusWindowChanged, m_watcher, [this](QWindow *window) {
+        if (window)
+            m_watcher->checkNow();
+    });
     m_tw = Twips{static_cast<double>(logicalDpiX())};
     setWindowTitle(QStringLiteral("PowerBall"));
     setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
@@ -346,16 +363,12 @@ void PBForm::History_Click()
         updateStatusBar();
         // A database made before picks were kept gets their table now; one that cannot be
         // written still shows its history, and keeping a pick says why it failed.
-        PickStore(m_store.path()).prepare(nullptr);
+        PickStore(m_store).prepare(nullptr);
         ShowHistoryView();
         if (result.skipped > 0) {
             m_services.messages->tell(
                 this,
-                QStringLiteral("%1 %2 left out because a date or a ball number is empty or out of range. "
-                               "The first one is %3.")
-                    .arg(result.skipped)
-                    .arg(result.skipped == 1 ? QStringLiteral("drawing was") : QStringLiteral("drawings were"),
-                         result.firstSkipped),
+                QStringLiteral("%1. The first one is %2.").arg(rowsLeftOutText(result.skipped), result.firstSkipped),
                 MessageBoxes::Icon::Warning);
         }
         return;
@@ -534,10 +547,7 @@ void PBForm::openAnalysisWindow(const AnalysisWindow &window)
     }
     if (!ensureDatabase(m_store, *m_services.messages, this))
         return;
-    QWidget *made = window.open(AnalysisContext{m_services, m_store, m_random, this, m_pickNote, [this] {
-                                                    if (auto *picks = analysisWindow<MyPicksWindow>())
-                                                        picks->reload();
-                                                }});
+    QWidget *made = window.open(AnalysisContext{m_services, m_store, m_random, this, m_pickNote});
     if (!made)
         return;
     open = made;
@@ -560,18 +570,19 @@ void PBForm::keepPick(PickKind kind, const std::array<int, 5> &whites, int power
 {
     QString error;
     QString refusal;
-    const bool kept =
-        PickStore(m_store.path())
-            .keep(kind, whites, powerBall, m_state.currentGame, m_services.clock->now(), nullptr, &error, &refusal);
+    const bool kept = PickStore(m_store).keep(kind, whites, powerBall, m_state.currentGame, m_services.clock->now(),
+                                              nullptr, &error, &refusal);
     if (!kept && refusal.isEmpty()) {
         m_services.messages->tell(this, error, MessageBoxes::Icon::Warning);
         return;
     }
-    // A pick of other rules than its drawing's is not kept; the journal says why.
+    // A pick of other rules than its drawing's is not kept; the journal says why. A kept
+    // pick reaches the journal through the store's notifier; a refusal wrote nothing.
     m_pickNote = refusal;
     if (auto *picks = analysisWindow<MyPicksWindow>()) {
         picks->setPickNote(m_pickNote);
-        picks->reload();
+        if (!kept)
+            picks->reload();
     }
 }
 
@@ -662,8 +673,19 @@ CommandStates PBForm::commandStates() const
     return states;
 }
 
+void PBForm::historyChanged()
+{
+    m_state.HistoryStale = true;
+    if (!m_pickRunning && !m_unloading)
+        applyCommandEvent(CommandEvent::HistoryChanged);
+}
+
 void PBForm::applyCommandEvent(CommandEvent event, const CommandContext &context)
 {
+    if (event == CommandEvent::PickStarted)
+        m_pickRunning = true;
+    else if (event == CommandEvent::PickEnded)
+        m_pickRunning = false;
     const CommandChange change = commandChange(event, context);
     for (Command command : change.enables)
         setCommandEnabled(command, true);

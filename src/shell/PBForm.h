@@ -19,6 +19,9 @@
 
 namespace pbz {
 
+class HistoryFollower;
+class HistoryWatcher;
+
 class BallShape;
 class LoadedWindows;
 class ClickableImage;
@@ -91,6 +94,9 @@ public:
     void Image1_Click();
 
     const DrawingStore &store() const { return m_store; }
+    // Notices what other programs write to the database (checked on a timer and whenever a
+    // window of the program is activated).
+    HistoryWatcher &historyWatcher() const { return *m_watcher; }
     const Twips &twips() const { return m_tw; }
     // Quick Pick, Super Pick and the ball reveal.
     PickControl *picks() const { return m_picks; }
@@ -138,6 +144,9 @@ private:
     // Fits a list's columns to its texts within its width (the designed widths where there is room).
     void fitColumns(QTreeWidget *list);
     QPushButton *commandButton(Command command) const;
+    // The stored drawings changed: the next Load History scans again, and Show History is
+    // enabled for it (after the pick, when one is being revealed).
+    void historyChanged();
     void setCommandEnabled(Command command, bool enabled);
 
     Twips m_tw;
@@ -148,6 +157,9 @@ private:
     RandomSource m_random;
     bool m_loaded = false;
     bool m_unloading = false;
+    HistoryWatcher *m_watcher = nullptr;      // owned as a child
+    HistoryFollower *m_follower = nullptr;    // owned as a child
+    bool m_pickRunning = false;               // between PickStarted and PickEnded
     PickControl *m_picks = nullptr;           // owned as a child
     SimRunControl *m_simRunControl = nullptr; // owned as a child
     QPointer<frmEnterResults> m_frmEnterResults;

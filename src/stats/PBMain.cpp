@@ -102,9 +102,10 @@ ScanResult ScanHistory(AnalysisState &state, const DrawingHistory &history, cons
     if (result.skipped > 0)
         result.firstSkipped = history.leftOut().front().description();
     // Counts are 16-bit; every tally is at most the number of drawings.
-    if (history.size() > std::numeric_limits<qint16>::max()) {
-        result.error = QStringLiteral("The drawing database holds %1 drawings; at most 32,767 can be counted.")
-                           .arg(history.size());
+    if (history.size() > DrawingStore::MaxDrawings) {
+        result.error = QStringLiteral("The drawing database holds %1 drawings; at most %2 can be counted.")
+                           .arg(history.size())
+                           .arg(groupedCount(DrawingStore::MaxDrawings));
         return result;
     }
 

@@ -151,9 +151,7 @@ QString DrawingHistory::leftOutWarning() const
 {
     QStringList warnings;
     if (!m_leftOut.isEmpty())
-        warnings << QStringLiteral("warning: %1 stored rows were left out because a date or a ball number is empty or "
-                                   "out of range")
-                        .arg(skipped());
+        warnings << QStringLiteral("warning: ") + rowsLeftOutText(skipped());
     for (const LeftOutRow &row : m_addOnsLeftOut)
         warnings << QStringLiteral("warning: the add-ons stored for %1 are not counted: %2")
                         .arg(row.row.gameDate->toString(Qt::ISODate), row.reason);

@@ -136,9 +136,9 @@ void readInput(int inputIndex, QIODevice &input, Reading &reading, ImportResult 
         reading.rows.push_back({drawing, inputIndex, reader.line(), 1});
         if (reading.rows.size() > DrawingStore::MaxDrawings) {
             // More different drawings than the history can count, whatever is stored.
-            result->error = QStringLiteral("The files hold more than %L1 different drawings; the history can count at "
-                                           "most 32,767.")
-                                .arg(DrawingStore::MaxDrawings);
+            result->error = QStringLiteral("The files hold more than %1 different drawings; the history can count at "
+                                           "most %1.")
+                                .arg(groupedCount(DrawingStore::MaxDrawings));
             reading.stop = true;
             break;
         }

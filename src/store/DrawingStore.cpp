@@ -3,7 +3,7 @@
 #include "store/BundledHistory.h"
 #include "store/DatabaseBackup.h"
 #include "store/DrawingRules.h"
-#include "store/PickStore.h"
+#include "store/HistoryNotifier.h"
 
 #include <QDir>
 #include <QFile>
@@ -352,9 +352,35 @@ LookupResult lookUp(const QString &path, const QDate &date)
 
 } // namespace
 
+struct DrawingStore::Shared {
+    HistoryNotifier notifier;
+    AfterAppend afterAppend;
+};
+
 DrawingStore::DrawingStore(QString path)
     : m_path(std::move(path))
+    , m_shared(std::make_shared<Shared>())
 {
+}
+
+HistoryNotifier *DrawingStore::notifier() const
+{
+    return &m_shared->notifier;
+}
+
+void DrawingStore::setAfterAppend(AfterAppend hook) const
+{
+    m_shared->afterAppend = std::move(hook);
+}
+
+void DrawingStore::announce(int drawingsAdded, int addOnsAdded, int picksScored, bool created) const
+{
+    HistoryChange change;
+    change.drawingsAdded = drawingsAdded;
+    change.addOnsAdded = addOnsAdded;
+    change.picksScored = picksScored;
+    change.created = created;
+    m_shared->notifier.announce(change);
 }
 
 QString DrawingStore::backupPath() const
@@ -440,6 +466,7 @@ bool DrawingStore::create(const QVector<Drawing> &drawings, QString *error, QStr
                                       .arg(quotedPath(m_path), QString::fromLocal8Bit(std::strerror(cause))));
             return false;
         }
+        announce(static_cast<int>(drawings.size()), 0, 0, true);
         return true;
     } catch (const std::exception &e) {
         QFile::remove(temp);
@@ -525,16 +552,19 @@ bool DrawingStore::appendChosen(const AppendChooser &choose, QString *error) con
         if (!choose(stored, &toAdd, &addOns, error))
             return false;
         if (toAdd.isEmpty() && addOns.isEmpty()) {
-            if (upgraded)
+            if (upgraded) {
                 transaction.commit();
+                announce(0, 1, 0, false);
+            }
             return true;
         }
         const qint64 total = static_cast<qint64>(stored.size()) + toAdd.size();
         if (total > MaxDrawings) {
             setError(error, QStringLiteral("The drawing database %1 would hold %2 drawings; the history can count at "
-                                           "most 32,767.")
+                                           "most %3.")
                                 .arg(quotedPath(m_path))
-                                .arg(total));
+                                .arg(total)
+                                .arg(groupedCount(MaxDrawings)));
             return false;
         }
         if (!backup.make(*db, error))
@@ -542,8 +572,9 @@ bool DrawingStore::appendChosen(const AppendChooser &choose, QString *error) con
         insertRows(*db, toAdd);
         if (!addOns.isEmpty())
             storeAddOns(*db, addOns);
-        scoreKeptPicks(*db);
+        const int scored = m_shared->afterAppend ? m_shared->afterAppend(*db) : 0;
         transaction.commit();
+        announce(static_cast<int>(toAdd.size()), static_cast<int>(addOns.size()) + (upgraded ? 1 : 0), scored, false);
         return true;
     } catch (const std::exception &e) {
         setError(error, failureText(m_path, e, QStringLiteral("The drawing could not be added to %1: %2.")));
@@ -563,9 +594,12 @@ bool DrawingStore::upgrade(QString *error) const
         if (refusedAsReadOnly(*db, m_path, error))
             return false;
         // Looked at again under the write lock: another program may have made it meanwhile.
-        if (!hasTable(*db, AddOnsTable))
-            addBundledAddOns(*db);
+        if (hasTable(*db, AddOnsTable))
+            return true;
+        addBundledAddOns(*db);
         transaction.commit();
+        // The drawings now show their published add-ons.
+        announce(0, 1, 0, false);
         return true;
     } catch (const std::exception &e) {
         setError(error, failureText(m_path, e, QStringLiteral("The drawing database %1 could not be updated: %2.")));

@@ -8,6 +8,8 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 
 namespace SQLite {
@@ -15,6 +17,8 @@ class Database;
 }
 
 namespace pbz {
+
+class HistoryNotifier;
 
 // A row as stored. A value that is missing (NULL), not a whole number, or a date that
 // cannot be read is std::nullopt; the scan decides what to do with such a row.
@@ -77,7 +81,7 @@ class DrawingStore {
 public:
     static constexpr const char *DefaultFileName = "Powerball.db";
     // The most drawings the history scan can count (its counts are 16-bit).
-    static constexpr int MaxDrawings = 32767;
+    static constexpr int MaxDrawings = std::numeric_limits<qint16>::max();
 
     // Picks, from the drawings stored now (with their add-ons), the drawings to append and
     // the stored drawings whose add-ons to add: fills toAdd and addOns (both left empty,
@@ -86,8 +90,18 @@ public:
     using AppendChooser = std::function<bool(const QVector<Drawing> &stored, QVector<Drawing> *toAdd,
                                              QVector<Drawing> *addOns, QString *error)>;
 
+    // Runs inside an append's write transaction, after its rows and add-ons are stored;
+    // returns how many kept picks it scored. It must not throw.
+    using AfterAppend = std::function<int(SQLite::Database &db)>;
+
     // path: the database file; the backup is the same name with ".bak" in its folder.
     explicit DrawingStore(QString path = QString::fromLatin1(DefaultFileName));
+
+    // The notifier every write of this store (and of its copies) announces to, on the
+    // thread that made the store.
+    HistoryNotifier *notifier() const;
+    // What every append of this store and its copies runs before it commits.
+    void setAfterAppend(AfterAppend hook) const;
 
     const QString &path() const { return m_path; }
     QString backupPath() const;
@@ -125,8 +139,8 @@ public:
     // handed to choose, so what choose checks against is what its drawings are added to,
     // whatever other programs do meanwhile. Then, unless choose picked nothing, the
     // backup copy, the insert as in AppendDrawing and the add-ons. Refuses, appending nothing, when
-    // the table would then hold more than MaxDrawings drawings. Kept picks of the appended
-    // dates are scored in the same transaction (PickStore.h).
+    // the table would then hold more than MaxDrawings drawings. The after-append hook runs
+    // in the same transaction.
     bool appendChosen(const AppendChooser &choose, QString *error) const;
 
     // Gives a database of an earlier version the add-ons table, holding the published
@@ -150,7 +164,13 @@ public:
                                         const QLocale &locale = QLocale()) const;
 
 private:
+    // Shared by every copy of the store: one notifier, one after-append hook.
+    struct Shared;
+
+    void announce(int drawingsAdded, int addOnsAdded, int picksScored, bool created) const;
+
     QString m_path;
+    std::shared_ptr<Shared> m_shared;
 };
 
 } // namespace pbz

@@ -2,6 +2,7 @@
 
 #include "store/DrawingHistory.h"
 #include "store/DrawingStore.h"
+#include "store/HistoryNotifier.h"
 #include "store/RuleEras.h"
 
 #include <QFile>
@@ -70,7 +71,7 @@ bool readOnly(SQLite::Database &db)
 // Scores the unscored picks whose drawing the history counts; throws on a failing
 // statement. A pick is scored against the first drawing stored on its date, exactly when
 // the history counts that drawing.
-void scoreOn(SQLite::Database &db)
+int scoreOn(SQLite::Database &db)
 {
     const DrawingHistory history = DrawingHistory::read(db);
     SQLite::Statement pending(db, "SELECT PickId, DrawingDate, Ball1, Ball2, Ball3, Ball4, Ball5, PowerBall "
@@ -100,6 +101,7 @@ void scoreOn(SQLite::Database &db)
         update.exec();
         update.reset();
     }
+    return static_cast<int>(scores.size());
 }
 
 } // namespace
@@ -133,9 +135,25 @@ int whiteMatches(const std::array<int, 5> &whites, const std::array<int, 5> &dra
         whites.begin(), whites.end(), [&](int w) { return std::find(drawn.begin(), drawn.end(), w) != drawn.end(); }));
 }
 
+PickStore::PickStore(const DrawingStore &store)
+    : m_path(store.path())
+    , m_notifier(store.notifier())
+{
+}
+
 PickStore::PickStore(QString databasePath)
     : m_path(std::move(databasePath))
 {
+}
+
+void PickStore::announce(bool changed, int scored) const
+{
+    if (!m_notifier)
+        return;
+    HistoryChange change;
+    change.picksChanged = changed;
+    change.picksScored = scored;
+    m_notifier->announce(change);
 }
 
 bool PickStore::prepare(QString *error) const
@@ -233,6 +251,7 @@ bool PickStore::keepPicks(PickKind kind, const QVector<std::pair<std::array<int,
             }
         }
         transaction.commit();
+        announce(true, 0);
         return true;
     } catch (const std::exception &e) {
         setError(error, QStringLiteral("%1 in %2: %3.").arg(failure, quotedPath(m_path), QString::fromUtf8(e.what())));
@@ -250,8 +269,9 @@ bool PickStore::scorePending(QString *error) const
         if (!hasTable(*db))
             return true;
         SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-        scoreOn(*db);
+        const int scored = scoreOn(*db);
         transaction.commit();
+        announce(false, scored);
         return true;
     } catch (const std::exception &e) {
         setError(error, failure(m_path, "scored", e));
@@ -321,6 +341,7 @@ bool PickStore::remove(const QVector<qint64> &ids, QString *error) const
             del.reset();
         }
         transaction.commit();
+        announce(!ids.isEmpty(), 0);
         return true;
     } catch (const std::exception &e) {
         setError(error, failure(m_path, "deleted", e));
@@ -328,15 +349,16 @@ bool PickStore::remove(const QVector<qint64> &ids, QString *error) const
     }
 }
 
-void scoreKeptPicks(SQLite::Database &db) noexcept
+int scoreKeptPicks(SQLite::Database &db) noexcept
 {
     try {
         if (!hasTable(db))
-            return;
+            return 0;
         db.exec("SAVEPOINT score_kept_picks");
         try {
-            scoreOn(db);
+            const int scored = scoreOn(db);
             db.exec("RELEASE score_kept_picks");
+            return scored;
         } catch (const std::exception &) {
             db.exec("ROLLBACK TO score_kept_picks");
             db.exec("RELEASE score_kept_picks");
@@ -344,6 +366,12 @@ void scoreKeptPicks(SQLite::Database &db) noexcept
     } catch (...) {
         // The picks stay unscored; scorePending scores them when they are next listed.
     }
+    return 0;
+}
+
+void scorePicksOnAppend(const DrawingStore &store)
+{
+    store.setAfterAppend(&scoreKeptPicks);
 }
 
 } // namespace pbz

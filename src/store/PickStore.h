@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -16,6 +17,9 @@ class Database;
 }
 
 namespace pbz {
+
+class DrawingStore;
+class HistoryNotifier;
 
 // How a kept pick was made: a Quick Pick, a Super Pick, or a ticket of a wheel.
 enum class PickKind { Quick, Super, Wheel };
@@ -55,6 +59,9 @@ class PickStore {
 public:
     static constexpr const char *TableName = "KeptPicks";
 
+    // The picks of the store's database; every write is announced through its notifier.
+    explicit PickStore(const DrawingStore &store);
+    // The picks of a database file, announced to nobody (a command that runs and ends).
     explicit PickStore(QString databasePath);
 
     // Creates the table when it is missing. Fails on a database that cannot be written
@@ -89,12 +96,20 @@ private:
                    const QDateTime &pickedAt, QVector<KeptPick> *kept, const QString &failure, QString *error,
                    QString *refusal) const;
 
+    void announce(bool changed, int scored) const;
+
     QString m_path;
+    HistoryNotifier *m_notifier = nullptr;
 };
 
 // Scores, on an open connection inside the caller's transaction, the kept picks whose
-// drawing is now stored. Meant for the append of drawings: it never throws, and when
-// the table is missing or scoring fails it changes nothing (scorePending catches up).
-void scoreKeptPicks(SQLite::Database &db) noexcept;
+// drawing is now stored, and returns how many. Meant for the append of drawings: it never
+// throws, and when the table is missing or scoring fails it changes nothing and returns 0
+// (scorePending catches up).
+int scoreKeptPicks(SQLite::Database &db) noexcept;
+
+// Makes every append of `store` (and of its copies) score the kept picks of the appended
+// drawings in its own transaction, so the journal never lags the history it is read with.
+void scorePicksOnAppend(const DrawingStore &store);
 
 } // namespace pbz

@@ -321,6 +321,7 @@ TEST(PickStore, TheDrawingOfAPickIsTheNextDrawingDayNotYetStored)
 TEST(PickStore, PicksSurviveAReopenAndAreScoredWhenTheirDrawingIsAppended)
 {
     TestDatabase db({makeDrawing({2005, 8, 31}, {1, 2, 3, 4, 5}, 6)});
+    scorePicksOnAppend(db.store);
     const QDateTime thursday(QDate(2005, 9, 1), QTime(9, 30, 15));
     {
         const PickStore store(db.store.path());
@@ -369,6 +370,7 @@ TEST(PickStore, PicksSurviveAReopenAndAreScoredWhenTheirDrawingIsAppended)
 TEST(PickStore, AnImportScoresThePicksOfItsDates)
 {
     TestDatabase db({makeDrawing({2005, 8, 31}, {1, 2, 3, 4, 5}, 6)});
+    scorePicksOnAppend(db.store);
     const PickStore store(db.store.path());
     ASSERT_TRUE(store.keep(PickKind::Quick, {1, 2, 3, 40, 41}, 9, Game{55, 42},
                            QDateTime(QDate(2005, 9, 1), QTime(8, 0)), nullptr, nullptr));

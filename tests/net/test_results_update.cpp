@@ -65,6 +65,7 @@ TEST(ResultsUpdate, ThePublishedFileAddsItsNewDrawingsAndScoresTheirPicks)
     for (const char *path : {"/ny.csv", "/powerball.csv"}) {
         SCOPED_TRACE(path);
         WholeHistory history;
+        scorePicksOnAppend(history.db.store);
         const PickStore picks(history.db.store.path());
         // Made on 8/7 and 8/9, for the drawings of 8/8 and 8/10; on 8/20, for 8/22.
         ASSERT_TRUE(picks.keep(PickKind::Quick, {2, 21, 30, 45, 1}, 18, Game{69, 26},

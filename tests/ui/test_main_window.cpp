@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, SkippedRowsAreReportedOnce)
                              "INSERT INTO GameData VALUES ('2005-09-03', 1, 2, 3, 4, 5, NULL)");
     form->History_Click();
     ASSERT_EQ(fakes.messages.shown.size(), 1);
-    EXPECT_EQ(fakes.messages.shown[0].text, "2 drawings were left out because a date or a ball number is empty or "
+    EXPECT_EQ(fakes.messages.shown[0].text, "2 stored rows were left out because a date or a ball number is empty or "
                                             "out of range. The first one is 8/31/2005: 60-2-3-4-5-6.");
     EXPECT_EQ(control<ProgressLabel>(*form, QStringLiteral("Games"))->text(), "History Games: 817");
 }

@@ -152,11 +152,13 @@ TEST_F(PickJournalFixture, APickIsScoredWhenTheEntryDialogAppendsItsDrawing)
     EXPECT_EQ(*picks[0].whitesMatched, 3);
     EXPECT_TRUE(*picks[0].powerMatched);
 
-    action(*form, "mnuAMyPicks")->trigger(); // shown again: listed again
+    // The open journal hears of the append and lists the pick again, scored.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return label(*window, "Summary")->text() ==
+               "1 pick kept, 0 waiting for their drawing. Won so far: $100 in fixed prizes.";
+    }));
     // The drawing typed in has no multiplier, and 2005 had no Double Play.
     EXPECT_EQ(row(list(*window, "PickList"), 0).mid(5), (QStringList{"3+PB", "$100", "not known", ""}));
-    EXPECT_EQ(label(*window, "Summary")->text(),
-              "1 pick kept, 0 waiting for their drawing. Won so far: $100 in fixed prizes.");
 }
 
 TEST_F(PickJournalFixture, APickIsScoredWhenAnImportBringsItsDrawing)

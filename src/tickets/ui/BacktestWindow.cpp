@@ -2,7 +2,9 @@
 
 #include "services/TextFormat.h"
 #include "store/DrawingHistory.h"
+#include "store/HistoryFollower.h"
 #include "tickets/BacktestText.h"
+#include "widgets/HistoryChangedNote.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -77,7 +79,9 @@ BacktestWindow::BacktestWindow(const Services &services, const DrawingStore &sto
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_status, 1);
     bottom->addWidget(m_close);
+    m_changed = new HistoryChangedNote(QStringLiteral("Run &again"), this);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_changed);
     layout->addWidget(m_intro);
     layout->addLayout(controls);
     layout->addWidget(m_summary);
@@ -97,6 +101,9 @@ BacktestWindow::BacktestWindow(const Services &services, const DrawingStore &sto
     m_progressTimer->setInterval(ProgressIntervalMs);
     connect(m_progressTimer, &QTimer::timeout, this, &BacktestWindow::showProgress);
     connect(m_runButton, &QPushButton::clicked, this, &BacktestWindow::run);
+    connect(m_changed, &HistoryChangedNote::redoRequested, this, &BacktestWindow::run);
+    m_follower = new HistoryFollower(m_store, this);
+    connect(m_follower, &HistoryFollower::historyChanged, this, &BacktestWindow::historyChanged);
     connect(m_cancel, &QPushButton::clicked, this, &BacktestWindow::cancel);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -144,6 +151,7 @@ void BacktestWindow::run()
         const std::optional<DrawingHistory> history = DrawingHistory::read(store, &run->error);
         if (!history)
             return;
+        run->drawings = history->drawings();
         run->result = runBacktest(*history, seed, [&](int done, int total) {
             if (observer)
                 observer(done, total);
@@ -205,9 +213,17 @@ void BacktestWindow::runFinished(bool)
     } else {
         m_result = std::move(run->result);
         m_progress->setValue(1);
+        m_changed->hide();
+        m_follower->setComputedOn(run->drawings);
         showResult();
     }
     emit runEnded();
+}
+
+void BacktestWindow::historyChanged()
+{
+    if (m_follower->computedIsOld())
+        m_changed->showChange(m_follower->newDrawingsSinceComputed());
 }
 
 void BacktestWindow::showResult()

@@ -18,6 +18,9 @@ class QTreeWidget;
 
 namespace pbz {
 
+class HistoryChangedNote;
+class HistoryFollower;
+
 // Backtest: does Super Pick beat Quick Pick on this history? Runs the backtest of
 // tickets/Backtest.h with the seed in the box, on a thread of its own so the windows stay
 // responsive, with a progress bar and Cancel; then shows the figures of both methods
@@ -54,11 +57,14 @@ private:
     struct Run {
         QString error;
         BacktestResult result;
+        QVector<Drawing> drawings; // the history it ran on
     };
 
     void showProgress();
     void runFinished(bool cancelled);
     void showResult();
+    // The stored drawings changed: the band says the figures are older, if they are.
+    void historyChanged();
 
     BackgroundWork *m_work = nullptr;
     std::shared_ptr<Run> m_run;
@@ -67,6 +73,8 @@ private:
     QTimer *m_progressTimer = nullptr;
     std::function<void(int, int)> m_observer;
     BacktestResult m_result;
+    HistoryFollower *m_follower = nullptr;
+    HistoryChangedNote *m_changed = nullptr;
 
     QLabel *m_intro = nullptr;
     QLineEdit *m_seed = nullptr;

@@ -1,10 +1,12 @@
 #include "tickets/ui/CheckTicketWindow.h"
 
 #include "services/TextFormat.h"
+#include "store/HistoryFollower.h"
 #include "tickets/KeptPickText.h"
 #include "tickets/Money.h"
 #include "tickets/TicketCheck.h"
 #include "widgets/ControlFactory.h"
+#include "widgets/HistoryChangedNote.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -120,7 +122,9 @@ CheckTicketWindow::CheckTicketWindow(const Services &services, const DrawingStor
     bottom->addWidget(m_note, 1);
     bottom->addWidget(m_close, 0, Qt::AlignBottom);
 
+    m_changed = new HistoryChangedNote(QStringLiteral("Check &again"), this);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_changed);
     layout->addWidget(m_instructions);
     layout->addWidget(ballRow, 0, Qt::AlignHCenter);
     layout->addLayout(entryRow);
@@ -134,6 +138,39 @@ CheckTicketWindow::CheckTicketWindow(const Services &services, const DrawingStor
 
     connect(m_check, &QPushButton::clicked, this, &CheckTicketWindow::check);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_changed, &HistoryChangedNote::redoRequested, this, &CheckTicketWindow::check);
+    m_follower = new HistoryFollower(m_store, this);
+    connect(m_follower, &HistoryFollower::historyChanged, this, &CheckTicketWindow::historyChanged);
+}
+
+CheckTicketWindow::Question CheckTicketWindow::question() const
+{
+    Question q;
+    for (int k = 0; k < 6; ++k)
+        q.texts[k] = m_boxes[k]->text();
+    q.since = m_since->date();
+    q.powerPlay = m_powerPlay->isChecked();
+    q.doublePlay = m_doublePlay->isChecked();
+    return q;
+}
+
+void CheckTicketWindow::historyChanged()
+{
+    if (!m_checked) {
+        // No result shown: the boxes' ranges and the drawing count follow the history.
+        m_history = m_follower->latest();
+        showGame();
+        m_summary->setText(
+            QStringLiteral("The ticket is checked against %1 stored drawings.").arg(groupedCount(m_history.size())));
+        return;
+    }
+    if (!m_follower->computedIsOld())
+        return;
+    const DrawingHistory &now = m_follower->latest();
+    if (question() == *m_checked && !now.isEmpty() && checkTicketBoxes(m_checked->texts, now.currentGame()).passed())
+        check();
+    else
+        m_changed->showChange(m_follower->newDrawingsSinceComputed());
 }
 
 bool CheckTicketWindow::readHistory()
@@ -199,6 +236,9 @@ void CheckTicketWindow::check()
             m_boxes[check.box]->setFocus();
         return;
     }
+    m_changed->hide();
+    m_checked = question();
+    m_follower->setComputedOn(m_history);
     const Drawing numbers = entryDrawing(QDate(), texts);
     const Ticket ticket{numbers.whites, numbers.powerBall};
     const PrizeTable prizes = PrizeTable::load();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "entry/EntryChecks.h"
 #include "store/DrawingHistory.h"
 #include "tickets/ui/TicketWindow.h"
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QDateEdit;
@@ -16,6 +18,8 @@ class QTreeWidget;
 namespace pbz {
 
 class BallShape;
+class HistoryChangedNote;
+class HistoryFollower;
 
 // Check a Ticket: five white numbers and a Powerball typed into a ball row, checked as
 // the entry dialog checks a drawing of the current game, then against every stored
@@ -38,10 +42,26 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What a check was asked for: a result on the history as it now stands is shown for
+    // the same question, or the window says its result is older.
+    struct Question {
+        EntryTexts texts;
+        QDate since;
+        bool powerPlay = false;
+        bool doublePlay = false;
+        friend bool operator==(const Question &, const Question &) = default;
+    };
+    Question question() const;
     bool readHistory();
     void showGame();
+    // The stored drawings changed: the result is made again for the same ticket, or the
+    // band says it is older when the boxes hold another one now.
+    void historyChanged();
 
     DrawingHistory m_history;
+    HistoryFollower *m_follower = nullptr;
+    HistoryChangedNote *m_changed = nullptr;
+    std::optional<Question> m_checked; // the question the result shown answers
     std::array<BallShape *, 6> m_shapes{};
     std::array<QLineEdit *, 6> m_boxes{}; // Text1..Text6
     QLabel *m_instructions = nullptr;

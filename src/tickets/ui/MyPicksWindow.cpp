@@ -1,6 +1,7 @@
 #include "tickets/ui/MyPicksWindow.h"
 
 #include "services/TextFormat.h"
+#include "store/HistoryFollower.h"
 #include "tickets/KeptPickText.h"
 #include "tickets/Money.h"
 #include "widgets/WindowPlacement.h"
@@ -52,6 +53,8 @@ MyPicksWindow::MyPicksWindow(const Services &services, const DrawingStore &store
             [this] { m_delete->setEnabled(!m_list->selectedItems().isEmpty()); });
     connect(m_delete, &QPushButton::clicked, this, &MyPicksWindow::deleteSelected);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    // Picks kept, deleted or scored anywhere (this program or another) are listed again.
+    connect(new HistoryFollower(m_store, this), &HistoryFollower::journalChanged, this, &MyPicksWindow::reload);
 }
 
 void MyPicksWindow::load()
@@ -137,21 +140,12 @@ void MyPicksWindow::deleteSelected()
     if (!ask(question))
         return;
     QString error;
-    if (!PickStore(m_store.path()).remove(ids, &error)) {
+    if (!PickStore(m_store).remove(ids, &error)) {
         tell(error, MessageBoxes::Icon::Warning);
         return;
     }
     m_list->clearSelection();
     reload();
-}
-
-void MyPicksWindow::changeEvent(QEvent *event)
-{
-    // Drawings entered or imported meanwhile score their picks: list them again when the
-    // window comes back to the front (not after a failure, which would only repeat it).
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !m_readFailed)
-        reload();
-    TicketWindow::changeEvent(event);
 }
 
 } // namespace pbz

@@ -31,9 +31,6 @@ public:
 
     const QVector<KeptPick> &picks() const { return m_picks; }
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     QVector<qint64> selectedIds() const;
 

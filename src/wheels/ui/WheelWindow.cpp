@@ -1,6 +1,7 @@
 #include "wheels/ui/WheelWindow.h"
 
 #include "store/DrawingHistory.h"
+#include "store/HistoryFollower.h"
 #include "store/SaveTarget.h"
 
 #include "platform/SystemSummaryPrinter.h"
@@ -9,6 +10,7 @@
 #include "stats/PrizeTiers.h"
 #include "store/PickStore.h"
 #include "wheels/WheelText.h"
+#include "widgets/HistoryChangedNote.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -191,7 +193,9 @@ WheelWindow::WheelWindow(const Services &services, const DrawingStore &store, QW
     bottom->addWidget(m_exportCsv);
     bottom->addWidget(m_addToPicks);
     bottom->addWidget(m_close);
+    m_changed = new HistoryChangedNote(QStringLiteral("Build a&gain"), this);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_changed);
     layout->addWidget(intro);
     layout->addLayout(form);
     layout->addLayout(controls);
@@ -214,6 +218,9 @@ WheelWindow::WheelWindow(const Services &services, const DrawingStore &store, QW
                 showWheel();
         });
     connect(m_build, &QPushButton::clicked, this, &WheelWindow::build);
+    connect(m_changed, &HistoryChangedNote::redoRequested, this, &WheelWindow::build);
+    m_follower = new HistoryFollower(m_store, this);
+    connect(m_follower, &HistoryFollower::historyChanged, this, &WheelWindow::historyChanged);
     connect(m_numbers, &QLineEdit::returnPressed, this, &WheelWindow::build);
     connect(m_cancel, &QPushButton::clicked, this, &WheelWindow::cancel);
     connect(m_checkTickets, &QPushButton::clicked, this, &WheelWindow::checkTickets);
@@ -283,6 +290,7 @@ std::optional<WheelRequest> WheelWindow::readRequest()
     }
     m_game = history->currentGame();
     request.whiteMax = m_game.whiteMax;
+    m_follower->setComputedOn(*history);
     if (const QString fault = wheelRequestError(request, m_game); !fault.isEmpty()) {
         QString sentence = fault;
         sentence[0] = sentence[0].toUpper();
@@ -349,12 +357,14 @@ void WheelWindow::buildFinished(bool)
     switch (run->build.status) {
     case WheelStatus::Built:
         m_wheel = std::move(run->build.wheel);
+        m_changed->hide();
         m_ticketPrice = PrizeTable::load().ticketPrice;
         showWheel();
         break;
     case WheelStatus::Cancelled:
         if (haveWheel) {
             m_wheel = std::move(run->build.wheel);
+            m_changed->hide();
             m_ticketPrice = PrizeTable::load().ticketPrice;
             showWheel();
         } else {
@@ -371,6 +381,13 @@ void WheelWindow::buildFinished(bool)
     }
     setBusy(false);
     emit buildEnded();
+}
+
+void WheelWindow::historyChanged()
+{
+    // A wheel rests on the current game alone: only new rules make it an older one.
+    if (!m_wheel.tickets.isEmpty() && m_follower->computedIsOld() && !(m_follower->latest().currentGame() == m_game))
+        m_changed->showChange(m_follower->newDrawingsSinceComputed());
 }
 
 WheelPrice WheelWindow::price() const
@@ -498,7 +515,7 @@ void WheelWindow::addToPicks()
     for (const WheelTicket &t : m_wheel.tickets)
         picks.push_back({t.whites, t.powerBall});
     QString error, refusal;
-    if (!PickStore(m_store.path()).keepAll(PickKind::Wheel, picks, m_game, m_services.clock->now(), &error, &refusal)) {
+    if (!PickStore(m_store).keepAll(PickKind::Wheel, picks, m_game, m_services.clock->now(), &error, &refusal)) {
         if (!refusal.isEmpty())
             tell(refusal);
         else

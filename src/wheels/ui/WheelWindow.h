@@ -22,6 +22,9 @@ class QTreeWidget;
 
 namespace pbz {
 
+class HistoryChangedNote;
+class HistoryFollower;
+
 // Wheel: the fewest tickets found for a guarantee "T if M" on white numbers of the current
 // game. The search runs on a thread of its own (one search per processor), with a progress
 // bar and Cancel; the wheel shown has passed the check of every combination of M of the
@@ -75,12 +78,16 @@ private:
     void buildFinished(bool cancelled);
     void showWheel();
     void setBusy(bool busy);
+    // The stored drawings changed: a wheel of another game than today's says so.
+    void historyChanged();
     void tell(const QString &text, MessageBoxes::Icon icon = MessageBoxes::Icon::None);
 
     Twips m_tw;
     Services m_services;
     DrawingStore m_store;
     Game m_game = DesignGame; // the current game of the last wheel built
+    HistoryFollower *m_follower = nullptr;
+    HistoryChangedNote *m_changed = nullptr;
     std::shared_ptr<Run> m_run;
     BackgroundWork *m_work = nullptr;
     QTimer *m_progressTimer = nullptr;
