@@ -640,10 +640,10 @@ template <class F> void onThreads(int threads, std::size_t tasks, F &&run)
 }
 
 // With a deadline: the first round shares up to two fifths of the time among its tasks
-// (no task more than three seconds), then every thread refines the smallest wheel found,
-// in slices, each slice from the smallest wheel of the moment with moves and a seed of its
-// own, until the deadline. With a step limit: each first-round task takes that many steps,
-// then four refining tasks from the smallest wheel of the first round.
+// (no task more than three seconds); then each thread takes turns at refining the smallest
+// wheel found (from the smallest of the moment, with moves and a seed of its own) and at
+// running a search of the first round again with a new seed, until the deadline. With a step limit: each first-round
+// task takes that many steps, then four refining tasks from the smallest wheel of the first round.
 std::vector<PointSet> runPortfolio(const CoverSearchSettings &settings)
 {
     Portfolio portfolio(settings);
@@ -683,12 +683,22 @@ std::vector<PointSet> runPortfolio(const CoverSearchSettings &settings)
                 return;
             runTask(portfolio, tasks[i], std::min(settings.deadline, Clock::now() + slice), 0);
         }
-        while (!portfolio.stopped(0) && Clock::now() < settings.deadline) {
+        // Then, in turn, a refining search from the smallest wheel of the moment (until the
+        // deadline, or until another search beats its wheel) and a search of the first round
+        // again with a new seed, for a slice.
+        for (std::size_t again = 0; !portfolio.stopped(0) && Clock::now() < settings.deadline;) {
             Task t;
             t.index = refineIndex++;
-            t.fromBest = true;
-            t.moves = plainMoves(t.index);
-            runTask(portfolio, t, settings.deadline, 0);
+            if (t.index % 2 == 0 || tasks.size() <= 1) {
+                t.fromBest = true;
+                t.moves = plainMoves(t.index / 2);
+                runTask(portfolio, t, settings.deadline, 0);
+            } else {
+                const Task &first = tasks[1 + again++ % (tasks.size() - 1)];
+                t.group = first.group;
+                t.moves = first.moves;
+                runTask(portfolio, t, std::min(settings.deadline, Clock::now() + slice), 0);
+            }
         }
     };
     std::vector<std::thread> helpers;

@@ -129,23 +129,30 @@ std::vector<std::shared_ptr<const PointGroup>> wheelGroups(int v)
             mirror[static_cast<std::size_t>(i)] = (n - i) % n;
         wanted.push_back({"dihedral " + std::to_string(n), {blocks(n, 1), mirror}});
     }
-    for (int fixed = 0; fixed <= 3; ++fixed) {
-        const int p = v - fixed;
-        if (!isPrime(p) || p < 5)
-            continue;
-        // Each subgroup of the units is cyclic: one generator of each order d dividing p-1.
-        std::map<int, int> generatorOfOrder;
-        for (int a = 2; a < p; ++a)
-            generatorOfOrder.emplace(orderModulo(a, p), a);
-        for (const auto &[d, a] : generatorOfOrder) {
-            if (d < 2)
+    // Affine maps on one or more blocks of a prime p of points, the same map on each.
+    for (int copies = 1; copies <= 3; ++copies)
+        for (int fixed = 0; fixed <= 3; ++fixed) {
+            if ((v - fixed) % copies != 0)
                 continue;
-            Permutation scale = identity(v);
-            for (int x = 0; x < p; ++x)
-                scale[static_cast<std::size_t>(x)] = x * a % p;
-            wanted.push_back({"affine " + std::to_string(p) + " x" + std::to_string(d), {blocks(p, 1), scale}});
+            const int p = (v - fixed) / copies;
+            if (!isPrime(p) || p < 5)
+                continue;
+            // Each subgroup of the units is cyclic: one generator of each order d dividing p-1.
+            std::map<int, int> generatorOfOrder;
+            for (int a = 2; a < p; ++a)
+                generatorOfOrder.emplace(orderModulo(a, p), a);
+            for (const auto &[d, a] : generatorOfOrder) {
+                if (d < 2)
+                    continue;
+                Permutation scale = identity(v);
+                for (int j = 0; j < copies; ++j)
+                    for (int x = 0; x < p; ++x)
+                        scale[static_cast<std::size_t>(j * p + x)] = j * p + x * a % p;
+                wanted.push_back({(copies > 1 ? std::to_string(copies) + " x " : std::string()) + "affine " +
+                                      std::to_string(p) + " x" + std::to_string(d),
+                                  {blocks(p, copies), scale}});
+            }
         }
-    }
     std::vector<std::shared_ptr<const PointGroup>> groups;
     for (auto &[name, generators] : wanted) {
         PointGroup g = PointGroup::generatedBy(v, generators, name);
