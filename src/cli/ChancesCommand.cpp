@@ -2,6 +2,7 @@
 
 #include "chances/ChancesReport.h"
 #include "cli/CommandOutput.h"
+#include "cli/SubcommandTable.h"
 #include "services/TextFormat.h"
 #include "store/DrawingStore.h"
 
@@ -24,8 +25,8 @@ int runChancesCommand(const QString &database, quint64 seed, bool json, QIODevic
     }
     const ChancesHistory history = analyseHistory(*drawings);
     const int skipped = history.skipped;
-    if (skipped > 0)
-        tellError(err, drawings->leftOutWarning());
+    for (const QString &warning : drawings->leftOutWarnings())
+        tellError(err, warning);
     RandomSource random(seed);
     const SimulatedChances simulated = *simulateFairHistories(history, DefaultFairHistories, random);
     const PrizeTable prizes = loadPrizes(err);
@@ -54,6 +55,41 @@ int runChancesCommand(const QString &database, quint64 seed, bool json, QIODevic
     }
     out.write(text.toUtf8());
     return 0;
+}
+
+namespace {
+
+QString checkChances(const SubcommandArguments &arguments)
+{
+    if (QString problem = noArgumentsProblem(QStringLiteral("chances"), arguments); !problem.isEmpty())
+        return problem;
+    return seedProblem(arguments);
+}
+
+int runChances(const SubcommandArguments &arguments, const SubcommandContext &c)
+{
+    return runChancesCommand(c.database, seedOr(arguments, c.seed), arguments.isSet(QStringLiteral("json")), c.out,
+                             c.err);
+}
+
+} // namespace
+
+Subcommand chancesCommand()
+{
+    Subcommand command;
+    command.name = QStringLiteral("chances");
+    command.usage = {QStringLiteral("chances [--seed N] [--json]")};
+    command.summary = QStringLiteral(
+        "Every number's count and wait against what fair drawings give, era by era, tested on 10,000 simulated fair "
+        "histories; the prize odds and the expected value of a ticket.");
+    command.options = {
+        seedOption(QStringLiteral("The seed of the fair histories (default: a new one each run). The same seed gives "
+                                  "the same figures.")),
+        jsonOption(),
+    };
+    command.check = checkChances;
+    command.run = runChances;
+    return command;
 }
 
 } // namespace pbz

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "cli/ValueCommand.h"
-#include "cli/WheelCommand.h"
+#include "cli/Subcommand.h"
 #include "store/DataFolder.h"
 
 #include <QCommandLineParser>
@@ -13,25 +12,13 @@
 namespace pbz {
 
 // The program's command line:
-//   quorvane [--database FILE]                  start the windows
-//   quorvane [--database FILE] import FILE...   append drawings from CSV files
-//   quorvane [--database FILE] export [FILE]    write every drawing as CSV (stdout without FILE)
-//   quorvane [--database FILE] stats [--json]   what Load History computes, as text or JSON
-//   quorvane [--database FILE] check W1 W2 W3 W4 W5 PB [--since DATE] [--json]
-//                                               a ticket against every stored drawing
-//   quorvane [--database FILE] picks [--json]   the kept picks with their results
-//   quorvane [--database FILE] backtest [--seed N] [--json]
-//                                               Super Pick against Quick Pick
-//   quorvane [--database FILE] chances [--seed N] [--json]
-//                                               the counts and waits against chance, the prize odds
-//   quorvane [--database FILE] update [--from URL] [--json]
-//                                               the published results' new drawings imported
-//   quorvane [--database FILE] wheel N1 ... Nv --guarantee T/M [--power-ball P[,P...]] [--seed N]
-//            [--time-limit SECONDS] [--json]    the fewest tickets found for a guarantee, checked
-//   quorvane wheel --check FILE [--json]        the guarantees a set of tickets meets
-//   quorvane [--database FILE] value --jackpot DOLLARS [--cash DOLLARS] [--sales TICKETS]
-//            [--tax RATE] [--json]              what each part of a ticket returns on average
+//   quorvane [--database FILE]                         start the windows
+//   quorvane [--database FILE] COMMAND [ARGUMENTS...]  run a command of the command table
+//   quorvane help [COMMAND] | COMMAND --help           the overview, or one command's usage
 //   quorvane --help | --version
+// The commands, their options, checks and help are the rows of CommandTable.h. An option
+// may come anywhere after the program's name; one given twice, or one its command does not
+// take, is a bad argument.
 // The commands need no display: main() runs them under a QCoreApplication and creates
 // the QApplication only to start the windows.
 class CommandLine {
@@ -58,39 +45,16 @@ public:
 
 private:
     int usageError(QIODevice &err, const QString &message) const;
-    // The first option of the wheel command given ("--guarantee"), or an empty text.
-    QString wheelOptionGiven() const;
-    // The first add-on option given (--power-play, --double-play), or empty.
-    QString addOnOptionGiven() const;
-    WheelArguments wheelArguments() const;
-    // The first option of the value command given ("--jackpot"), or an empty text.
-    QString valueOptionGiven() const;
-    ValueArguments valueArguments() const;
-    int runImport(QIODevice &out, QIODevice &err, const QDate &today) const;
-    int runExport(QIODevice &out, QIODevice &err) const;
-    int runStats(QIODevice &out, QIODevice &err, const QDate &today, quint64 seed) const;
+    // The first option given that `command` does not take ("--seed belongs to the
+    // backtest, chances and wheel commands"), or an empty text. Null: no command.
+    QString misplacedOption(const Subcommand *command) const;
 
     QCommandLineParser m_parser;
-    QCommandLineOption m_databaseOption;
-    QCommandLineOption m_jsonOption;
-    QCommandLineOption m_sinceOption;
-    QCommandLineOption m_seedOption;
-    QCommandLineOption m_fromOption;
-    QCommandLineOption m_guaranteeOption;
-    QCommandLineOption m_powerBallOption;
-    QCommandLineOption m_timeLimitOption;
-    QCommandLineOption m_checkOption;
-    QCommandLineOption m_powerPlayOption;
-    QCommandLineOption m_doublePlayOption;
-    QCommandLineOption m_jackpotOption;
-    QCommandLineOption m_cashOption;
-    QCommandLineOption m_salesOption;
-    QCommandLineOption m_taxOption;
-    QCommandLineOption m_helpOption;
-    QCommandLineOption m_versionOption;
     QString m_error; // the bad argument, if any
-    QString m_command;
-    QStringList m_files;
+    const Subcommand *m_command = nullptr;
+    SubcommandArguments m_arguments;
+    bool m_help = false;
+    bool m_version = false;
     QString m_database;
     DatabaseLocation m_location;
     bool m_startsWindows = false;

@@ -33,11 +33,14 @@ QJsonArray jsonNumbers(const std::array<int, 5> &whites)
     return array;
 }
 
-// A tier's prize in JSON: dollars, or null for the jackpot (never valued).
-QJsonValue jsonPrize(PrizeTier tier, const PrizeTable &prizes)
+// An amount in JSON: dollars, or null where there is none (the jackpot, a prize not known).
+QJsonValue jsonAmount(const std::optional<double> &amount)
 {
-    return tier == PrizeTier::FivePlusPower ? QJsonValue(QJsonValue::Null) : QJsonValue(prizes.prize(tier));
+    return amount ? QJsonValue(*amount) : QJsonValue(QJsonValue::Null);
 }
+
+// What the check's figures are priced at, in the text and the JSON.
+const char *const PricedAt = "at the prize and price of each drawing's date";
 
 void writeJson(QIODevice &out, const QJsonObject &root)
 {
@@ -65,7 +68,7 @@ bool readHistory(const QString &database, DrawingHistory *history, QIODevice &er
         return false;
     }
     *history = std::move(*read);
-    if (const QString warning = history->leftOutWarning(); !warning.isEmpty())
+    for (const QString &warning : history->leftOutWarnings())
         tellError(err, warning);
     return true;
 }
@@ -123,23 +126,26 @@ int runCheckCommand(const QString &database, const QStringList &numbers, const Q
     if (json) {
         QJsonArray wins;
         for (const TicketWin &w : r.wins) {
-            QJsonObject win = jsonWin(w, jsonPrize(w.tier, prizes), w.drawing.whites, w.drawing.powerBall);
+            QJsonObject win = jsonWin(w, jsonAmount(w.prize), w.drawing.whites, w.drawing.powerBall);
             if (addOns.powerPlay && powerPlaySold(w.drawing.gameDate)) {
-                const bool jackpot = w.tier == PrizeTier::FivePlusPower;
                 win.insert(QStringLiteral("powerPlayMultiplier"),
                            w.multiplier == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(w.multiplier));
-                win.insert(QStringLiteral("powerPlayPrize"),
-                           jackpot ? QJsonValue(QJsonValue::Null) : QJsonValue(w.powerPlayPrize));
+                win.insert(QStringLiteral("powerPlayPrize"), jsonAmount(w.powerPlayPrize));
             }
             wins.append(win);
         }
         QJsonArray tiers;
         for (int i = 0; i < PrizeTierCount; ++i) {
             const auto tier = static_cast<PrizeTier>(i);
-            tiers.append(QJsonObject{{QStringLiteral("tier"), prizeTierName(tier)},
-                                     {QStringLiteral("wins"), r.tierWins[i]},
-                                     {QStringLiteral("prize"), jsonPrize(tier, prizes)}});
+            tiers.append(QJsonObject{
+                {QStringLiteral("tier"), prizeTierName(tier)},
+                {QStringLiteral("wins"), r.tierWins[i]},
+                {QStringLiteral("prizesWon"), tier == PrizeTier::FivePlusPower ? QJsonValue() : r.tierPrizes[i]},
+                {QStringLiteral("winsPrizeNotKnown"), r.tierWinsNotKnown[i]}});
         }
+        QJsonArray prices;
+        for (const PricedDrawings &p : r.prices)
+            prices.append(QJsonObject{{QStringLiteral("price"), p.price}, {QStringLiteral("drawings"), p.drawings}});
         QJsonObject root{
             {QStringLiteral("ticket"), QJsonObject{{QStringLiteral("whites"), jsonNumbers(r.ticket.whites)},
                                                    {QStringLiteral("powerBall"), r.ticket.powerBall}}},
@@ -152,24 +158,25 @@ int runCheckCommand(const QString &database, const QStringList &numbers, const Q
             {QStringLiteral("drawingsNotPlayable"), r.unplayable},
             {QStringLiteral("wins"), wins},
             {QStringLiteral("tiers"), tiers},
-            {QStringLiteral("ticketPrice"), r.ticketPrice},
+            {QStringLiteral("pricedAt"), QLatin1String(PricedAt)},
+            {QStringLiteral("ticketPrices"), prices},
             {QStringLiteral("cost"), r.cost},
             {QStringLiteral("fixedPrizesWon"), r.fixedPrizes},
+            {QStringLiteral("winsPrizeNotKnown"), r.winsNotKnown},
             {QStringLiteral("jackpotsWon"), r.jackpots},
             {QStringLiteral("net"), r.net},
         };
         if (addOns.powerPlay)
             root.insert(QStringLiteral("powerPlay"),
                         QJsonObject{{QStringLiteral("drawingsPlayed"), r.powerPlayPlayed},
-                                    {QStringLiteral("cost"), AddOnPrice * r.powerPlayPlayed},
+                                    {QStringLiteral("cost"), r.powerPlayCost},
                                     {QStringLiteral("drawingsNotKnown"), r.powerPlayNotKnown},
-                                    {QStringLiteral("drawingsWithoutMultiplierDrawn"), r.powerPlayNoneDrawn},
                                     {QStringLiteral("winsNotKnown"), r.powerPlayWinsNotKnown},
                                     {QStringLiteral("addedToFixedPrizes"), r.powerPlayExtra}});
         if (addOns.doublePlay) {
             QJsonArray dpWins;
             for (const TicketWin &w : r.doublePlayWins)
-                dpWins.append(jsonWin(w, prizes.doublePlayPrize(w.tier), w.drawing.addOns.doublePlay->whites,
+                dpWins.append(jsonWin(w, jsonAmount(w.prize), w.drawing.addOns.doublePlay->whites,
                                       w.drawing.addOns.doublePlay->powerBall));
             QJsonArray dpTiers;
             for (int i = 0; i < PrizeTierCount; ++i) {
@@ -180,7 +187,7 @@ int runCheckCommand(const QString &database, const QStringList &numbers, const Q
             }
             root.insert(QStringLiteral("doublePlay"),
                         QJsonObject{{QStringLiteral("drawingsPlayed"), r.doublePlayPlayed},
-                                    {QStringLiteral("cost"), AddOnPrice * r.doublePlayPlayed},
+                                    {QStringLiteral("cost"), r.doublePlayCost},
                                     {QStringLiteral("drawingsNotKnown"), r.doublePlayNotKnown},
                                     {QStringLiteral("wins"), dpWins},
                                     {QStringLiteral("tiers"), dpTiers},
@@ -214,14 +221,21 @@ int runCheckCommand(const QString &database, const QStringList &numbers, const Q
                     QStringLiteral("With Power Play"));
         for (const TicketWin &w : r.wins)
             text += row(w.drawing.gameDate.toString(Qt::ISODate), numbersText(w.drawing.whites, w.drawing.powerBall),
-                        prizeTierName(w.tier), tierPrizeText(w.tier, prizes), powerPlayWinText(w));
+                        prizeTierName(w.tier), winPrizeText(w), powerPlayWinText(w));
     }
-    text += QStringLiteral("\nWins per tier:\n");
+    text += QStringLiteral("\nWins per tier:\n  %1  %2  %3\n")
+                .arg(QStringLiteral("Tier").leftJustified(7), QStringLiteral("Wins").rightJustified(6),
+                     QStringLiteral("Won").rightJustified(12));
     for (int i = 0; i < PrizeTierCount; ++i) {
         const auto tier = static_cast<PrizeTier>(i);
-        text += QStringLiteral("  %1  %2  %3\n")
-                    .arg(prizeTierName(tier).leftJustified(7), tierPrizeText(tier, prizes).rightJustified(10))
-                    .arg(r.tierWins[i], 6);
+        QString won = tier == PrizeTier::FivePlusPower ? QStringLiteral("jackpot") : dollarText(r.tierPrizes[i]);
+        QString line = QStringLiteral("  %1  %2  %3")
+                           .arg(prizeTierName(tier).leftJustified(7))
+                           .arg(r.tierWins[i], 6)
+                           .arg(won.rightJustified(12));
+        if (r.tierWinsNotKnown[i] > 0)
+            line += QStringLiteral("  (%1 prize not known)").arg(r.tierWinsNotKnown[i]);
+        text += line + u'\n';
     }
     if (addOns.doublePlay) {
         text += QStringLiteral("\nDouble Play drawings where it wins a prize, since %1: %2\n")
@@ -237,22 +251,27 @@ int runCheckCommand(const QString &database, const QStringList &numbers, const Q
                 text += QStringLiteral("  %1  %2  %3  %4\n")
                             .arg(w.drawing.gameDate.toString(Qt::ISODate),
                                  numbersText(dp.whites, dp.powerBall).leftJustified(21),
-                                 prizeTierName(w.tier).leftJustified(7), dollarText(prizes.doublePlayPrize(w.tier)));
+                                 prizeTierName(w.tier).leftJustified(7), winPrizeText(w));
             }
         }
         text += QStringLiteral("Double Play drawings known: %1 of the %2 played.\n")
                     .arg(grouped(r.doublePlayPlayed - r.doublePlayNotKnown), grouped(r.doublePlayPlayed));
     }
-    text += QStringLiteral("\nPlayed every drawing since %1:\n").arg(sinceText);
+    text += QStringLiteral("\nPlayed every drawing since %1, %2:\n").arg(sinceText, QLatin1String(PricedAt));
     text += QStringLiteral("  Tickets bought    %1\n").arg(grouped(r.played));
-    text += QStringLiteral("  Cost              %1 (%2 a ticket").arg(dollarText(r.cost), dollarText(r.ticketPrice));
+    text += QStringLiteral("  Cost              %1").arg(dollarText(r.cost));
+    QStringList costParts;
+    if (!r.prices.isEmpty())
+        costParts << ticketPricesText(r.prices, QLocale::c());
     if (addOns.powerPlay)
-        text +=
-            QStringLiteral("; Power Play %1 more in %2").arg(dollarText(AddOnPrice), drawingsCount(r.powerPlayPlayed));
+        costParts
+            << QStringLiteral("Power Play %1 in %2").arg(dollarText(r.powerPlayCost), drawingsCount(r.powerPlayPlayed));
     if (addOns.doublePlay)
-        text += QStringLiteral("; Double Play %1 more in %2")
-                    .arg(dollarText(AddOnPrice), drawingsCount(r.doublePlayPlayed));
-    text += QStringLiteral(")\n");
+        costParts << QStringLiteral("Double Play %1 in %2")
+                         .arg(dollarText(r.doublePlayCost), drawingsCount(r.doublePlayPlayed));
+    if (!costParts.isEmpty())
+        text += QStringLiteral(" (%1)").arg(costParts.join(QStringLiteral("; ")));
+    text += u'\n';
     text += QStringLiteral("  Fixed prizes won  %1").arg(dollarText(r.fixedPrizes));
     if (addOns.powerPlay)
         text += QStringLiteral(" (Power Play added %1)").arg(dollarText(r.powerPlayExtra));
@@ -261,25 +280,20 @@ int runCheckCommand(const QString &database, const QStringList &numbers, const Q
         text += QStringLiteral("  Double Play won   %1\n").arg(dollarText(r.doublePlayPrizes));
     text += QStringLiteral("  Jackpots won      %1 (counted, not valued)\n").arg(r.jackpots);
     text += QStringLiteral("  Net               %1\n").arg(dollarText(r.net));
-    text += QStringLiteral("Prizes and the ticket price are today's, for every drawing.\n");
-    if (addOns.powerPlay && r.powerPlayNotKnown > 0) {
-        // Say why each is not known: none was drawn then, or none is stored.
-        const int notStored = r.powerPlayNotKnown - r.powerPlayNoneDrawn;
-        QStringList why;
-        if (r.powerPlayNoneDrawn > 0)
-            why << QStringLiteral("%1 from 2012-01-18 to 2014-01-18, when none was drawn")
-                       .arg(notStored == 0 ? QStringLiteral("all") : grouped(r.powerPlayNoneDrawn));
-        if (notStored > 0)
-            why << QStringLiteral("%1 whose multiplier is not stored")
-                       .arg(r.powerPlayNoneDrawn == 0 ? QStringLiteral("all") : grouped(notStored));
+    if (const QString notKnown = prizesNotKnownText(r, QLocale::c()); !notKnown.isEmpty())
+        text += notKnown + u'\n';
+    if (const PrizeEra *today = currentPrizeEra())
+        text += QStringLiteral("Drawings from %1 on are priced by your prize table; earlier ones by the published "
+                               "prizes of their date.\n")
+                    .arg(today->first.toString(Qt::ISODate));
+    if (addOns.powerPlay && r.powerPlayNotKnown > 0)
         text +=
-            QStringLiteral("Power Play not known: %1 with no multiplier (%2); %3 in them %4 counted at the plain "
-                           "prize.\n")
-                .arg(drawingsCount(r.powerPlayNotKnown), why.join(QStringLiteral(", ")))
+            QStringLiteral("Power Play not known: %1 with no multiplier stored; %2 in them %3 counted at the "
+                           "plain prize.\n")
+                .arg(drawingsCount(r.powerPlayNotKnown))
                 .arg(r.powerPlayWinsNotKnown == 1 ? QStringLiteral("the 1 prize won")
                                                   : QStringLiteral("the %1 prizes won").arg(r.powerPlayWinsNotKnown))
                 .arg(r.powerPlayWinsNotKnown == 1 ? QStringLiteral("is") : QStringLiteral("are"));
-    }
     if (addOns.doublePlay && r.doublePlayNotKnown > 0)
         text += QStringLiteral("Double Play not known: %1 with no Double Play drawing stored; what it won there is not "
                                "counted, its cost is.\n")
@@ -323,9 +337,7 @@ int runPicksCommand(const QString &database, bool json, QIODevice &out, QIODevic
         QJsonArray array;
         for (const KeptPick &p : kept) {
             const auto tier = keptPickTier(p);
-            QJsonValue prize(QJsonValue::Null);
-            if (p.scored())
-                prize = tier ? jsonPrize(*tier, prizes) : QJsonValue(0);
+            const QJsonValue prize = jsonAmount(keptPickPrize(p, prizes));
             QJsonObject pick{
                 {QStringLiteral("id"), p.id},
                 {QStringLiteral("pickedAt"), p.pickedAt.toString(Qt::ISODate)},
@@ -349,9 +361,7 @@ int runPicksCommand(const QString &database, bool json, QIODevice &out, QIODevic
                 const auto withPowerPlay = keptPickPowerPlayPrize(p, prizes);
                 pick.insert(QStringLiteral("powerPlay"),
                             QJsonObject{{QStringLiteral("multiplier"), multiplier == 0 ? QJsonValue() : multiplier},
-                                        {QStringLiteral("prize"), withPowerPlay ? QJsonValue(*withPowerPlay)
-                                                                  : (multiplier != 0 && !tier) ? QJsonValue(0)
-                                                                                               : QJsonValue()}});
+                                        {QStringLiteral("prize"), !tier ? QJsonValue(0) : jsonAmount(withPowerPlay)}});
             }
             if (p.scored() && p.drawn && doublePlaySold(p.drawingDate)) {
                 QJsonValue doublePlay;
@@ -361,7 +371,8 @@ int runPicksCommand(const QString &database, bool json, QIODevice &out, QIODevic
                         {QStringLiteral("whites"), jsonNumbers(dp->whites)},
                         {QStringLiteral("powerBall"), dp->powerBall},
                         {QStringLiteral("tier"), dpTier ? QJsonValue(prizeTierName(*dpTier)) : QJsonValue()},
-                        {QStringLiteral("prize"), dpTier ? prizes.doublePlayPrize(*dpTier) : 0.0}};
+                        {QStringLiteral("prize"),
+                         dpTier ? drawingPrizes(p.drawingDate, prizes).doublePlay[static_cast<int>(*dpTier)] : 0.0}};
                 }
                 pick.insert(QStringLiteral("doublePlay"), doublePlay);
             }
@@ -415,17 +426,20 @@ int runBacktestCommand(const QString &database, quint64 seed, bool json, QIODevi
     const double chancePower = 1.0 / r.game.powerMax;
 
     if (json) {
-        const auto method = [](const MethodFigures &m) {
+        // Below the predictions the intervals need, every bound is null.
+        const bool intervals = backtestIntervalsHold(r);
+        const auto bound = [&](double value) { return intervals ? QJsonValue(value) : QJsonValue(); };
+        const auto method = [&](const MethodFigures &m) {
             QJsonObject tiers;
             for (int i = 0; i < PrizeTierCount; ++i)
                 tiers.insert(prizeTierName(static_cast<PrizeTier>(i)), m.tierHits[i]);
             return QJsonObject{{QStringLiteral("meanMatches"), m.meanMatches},
-                               {QStringLiteral("meanMatchesLow"), m.matchesInterval.low},
-                               {QStringLiteral("meanMatchesHigh"), m.matchesInterval.high},
+                               {QStringLiteral("meanMatchesLow"), bound(m.matchesInterval.low)},
+                               {QStringLiteral("meanMatchesHigh"), bound(m.matchesInterval.high)},
                                {QStringLiteral("prizeHits"), m.prizeHits},
                                {QStringLiteral("hitRate"), m.hitRate},
-                               {QStringLiteral("hitRateLow"), m.hitInterval.low},
-                               {QStringLiteral("hitRateHigh"), m.hitInterval.high},
+                               {QStringLiteral("hitRateLow"), bound(m.hitInterval.low)},
+                               {QStringLiteral("hitRateHigh"), bound(m.hitInterval.high)},
                                {QStringLiteral("powerBallHits"), m.powerHits},
                                {QStringLiteral("tierHits"), tiers}};
         };
@@ -444,11 +458,11 @@ int runBacktestCommand(const QString &database, quint64 seed, bool json, QIODevi
                                                                   {QStringLiteral("powerBallRate"), chancePower}}},
                            {QStringLiteral("difference"),
                             QJsonObject{{QStringLiteral("meanMatches"), r.matchesDifference},
-                                        {QStringLiteral("meanMatchesLow"), r.matchesDifferenceInterval.low},
-                                        {QStringLiteral("meanMatchesHigh"), r.matchesDifferenceInterval.high},
+                                        {QStringLiteral("meanMatchesLow"), bound(r.matchesDifferenceInterval.low)},
+                                        {QStringLiteral("meanMatchesHigh"), bound(r.matchesDifferenceInterval.high)},
                                         {QStringLiteral("hitRate"), r.hitDifference},
-                                        {QStringLiteral("hitRateLow"), r.hitDifferenceInterval.low},
-                                        {QStringLiteral("hitRateHigh"), r.hitDifferenceInterval.high}}},
+                                        {QStringLiteral("hitRateLow"), bound(r.hitDifferenceInterval.low)},
+                                        {QStringLiteral("hitRateHigh"), bound(r.hitDifferenceInterval.high)}}},
                            {QStringLiteral("verdict"), r.verdict},
                        });
         return 0;
@@ -467,8 +481,8 @@ int runBacktestCommand(const QString &database, quint64 seed, bool json, QIODevi
     text += row({QString(), QStringLiteral("Super Pick"), QStringLiteral("Quick Pick"), QStringLiteral("Chance")});
     for (const BacktestFigureRow &f : backtestFigureRows(r))
         text += row(f);
-    text +=
-        QStringLiteral("  (chance: the share, or the count expected in %1 drawings)\n\n").arg(grouped(r.predictions));
+    text += QStringLiteral("  (chance: the share, or the count expected in %1)\n\n")
+                .arg(backtestDrawingsText(r.predictions, QLocale::c()));
     text += backtestDifferenceText(r) + QLatin1Char('\n');
     text += QStringLiteral("\n%1\n").arg(r.verdict);
     out.write(text.toUtf8());

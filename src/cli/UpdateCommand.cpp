@@ -3,6 +3,7 @@
 #include "store/PickStore.h"
 
 #include "cli/CommandOutput.h"
+#include "cli/SubcommandTable.h"
 #include "services/TextFormat.h"
 #include "store/DrawingStore.h"
 #include "update/ResultsSources.h"
@@ -89,6 +90,41 @@ int runUpdateCommand(const QString &database, const QString &from, bool json, co
     writeLine(out, updateHeadline(outcome, isoDate));
     writeLine(out, import.summary());
     return 0;
+}
+
+namespace {
+
+QString checkUpdate(const SubcommandArguments &arguments)
+{
+    return noArgumentsProblem(QStringLiteral("update"), arguments);
+}
+
+int runUpdate(const SubcommandArguments &arguments, const SubcommandContext &c)
+{
+    return runUpdateCommand(
+        c.database, arguments.isSet(QStringLiteral("from")) ? arguments.value(QStringLiteral("from")) : QString(),
+        arguments.isSet(QStringLiteral("json")), c.today, c.out, c.err);
+}
+
+} // namespace
+
+Subcommand updateCommand()
+{
+    Subcommand command;
+    command.name = QStringLiteral("update");
+    command.usage = {QStringLiteral("update [--from URL] [--json]")};
+    command.summary = QStringLiteral(
+        "Download the published results (New York State's open data, else the Texas Lottery's file; \"man "
+        "quorvane\" tells how to change them) and add the new drawings with the checks of import.");
+    command.options = {
+        {QStringLiteral("from"), QStringLiteral("URL"),
+         QStringLiteral("Download the results from this http or https address instead of the sources in the "
+                        "settings.")},
+        jsonOption(),
+    };
+    command.check = checkUpdate;
+    command.run = runUpdate;
+    return command;
 }
 
 } // namespace pbz

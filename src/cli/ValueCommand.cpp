@@ -1,6 +1,7 @@
 #include "cli/ValueCommand.h"
 
 #include "cli/CommandOutput.h"
+#include "cli/SubcommandTable.h"
 #include "cli/TicketCommands.h"
 #include "services/TextFormat.h"
 #include "tickets/TicketValue.h"
@@ -142,6 +143,52 @@ int runValueCommand(const QString &database, const ValueArguments &a, QIODevice 
     else
         out.write(ticketValueText(ticketValueView(value)).toUtf8());
     return 0;
+}
+
+namespace {
+
+QString checkValue(const SubcommandArguments &arguments)
+{
+    return noArgumentsProblem(QStringLiteral("value"), arguments);
+}
+
+int runValue(const SubcommandArguments &arguments, const SubcommandContext &c)
+{
+    ValueArguments a;
+    a.jackpot = arguments.optionalValue(QStringLiteral("jackpot"));
+    a.cash = arguments.optionalValue(QStringLiteral("cash"));
+    a.sales = arguments.optionalValue(QStringLiteral("sales"));
+    a.tax = arguments.optionalValue(QStringLiteral("tax"));
+    a.json = arguments.isSet(QStringLiteral("json"));
+    return runValueCommand(c.database, a, c.out, c.err);
+}
+
+} // namespace
+
+Subcommand valueCommand()
+{
+    Subcommand command;
+    command.name = QStringLiteral("value");
+    command.usage = {
+        QStringLiteral("value --jackpot DOLLARS [--cash DOLLARS] [--sales TICKETS] [--tax RATE] [--json]")};
+    command.summary = QStringLiteral(
+        "What the base ticket, Power Play, Double Play and the whole ticket return on average at that jackpot, after "
+        "tax and shared jackpots, the jackpot at which they would pay their price, and the assumptions.");
+    command.options = {
+        {QStringLiteral("jackpot"), QStringLiteral("DOLLARS"), QStringLiteral("The advertised jackpot in dollars.")},
+        {QStringLiteral("cash"), QStringLiteral("DOLLARS"),
+         QStringLiteral("The jackpot's cash value in dollars (default: estimated at 45% of the advertised "
+                        "jackpot).")},
+        {QStringLiteral("sales"), QStringLiteral("TICKETS"),
+         QStringLiteral("The tickets sold for the drawing (default: estimated from the jackpot).")},
+        {QStringLiteral("tax"), QStringLiteral("RATE"),
+         QStringLiteral("The tax rate on the jackpot and every prize above $600 (default 37%): 37% or 37 for 37 "
+                        "percent; a number below 1, such as 0.37, is a fraction.")},
+        jsonOption(),
+    };
+    command.check = checkValue;
+    command.run = runValue;
+    return command;
 }
 
 } // namespace pbz

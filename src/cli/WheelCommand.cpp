@@ -1,6 +1,7 @@
 #include "cli/WheelCommand.h"
 
 #include "cli/CommandOutput.h"
+#include "cli/SubcommandTable.h"
 #include "cli/TicketCommands.h"
 #include "stats/PrizeTiers.h"
 #include "wheels/Wheel.h"
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 namespace pbz {
@@ -168,6 +170,10 @@ int runWheelCommand(const QString &database, const WheelArguments &a, QIODevice 
             return tellUsageError(err, QStringLiteral("--power-ball needs whole numbers separated by commas, such as "
                                                       "7 or 7,12 (found \"%1\")")
                                            .arg(*a.powerBalls));
+        if (std::any_of(powerBalls->begin(), powerBalls->end(), [](int p) { return p < 1; }))
+            return tellUsageError(err, QStringLiteral("--power-ball needs Powerball numbers from 1 on, such as 7 or "
+                                                      "7,12 (found \"%1\")")
+                                           .arg(*a.powerBalls));
         request.powerBalls = *powerBalls;
     }
     if (a.timeLimit) {
@@ -200,6 +206,63 @@ int runWheelCommand(const QString &database, const WheelArguments &a, QIODevice 
     else
         out.write(wheelText(build.wheel, price).toUtf8());
     return 0;
+}
+
+namespace {
+
+// The wheel checks its numbers and options itself when it runs, but for --seed.
+QString checkWheel(const SubcommandArguments &arguments)
+{
+    return seedProblem(arguments);
+}
+
+int runWheel(const SubcommandArguments &arguments, const SubcommandContext &c)
+{
+    WheelArguments a;
+    a.numbers = arguments.positional();
+    a.guarantee = arguments.optionalValue(QStringLiteral("guarantee"));
+    a.powerBalls = arguments.optionalValue(QStringLiteral("power-ball"));
+    a.timeLimit = arguments.optionalValue(QStringLiteral("time-limit"));
+    a.checkFile = arguments.optionalValue(QStringLiteral("check"));
+    if (arguments.isSet(QStringLiteral("seed")))
+        a.seed = seedOr(arguments, 0);
+    a.powerPlay = arguments.isSet(QStringLiteral("power-play"));
+    a.doublePlay = arguments.isSet(QStringLiteral("double-play"));
+    a.json = arguments.isSet(QStringLiteral("json"));
+    return runWheelCommand(c.database, a, c.out, c.err);
+}
+
+} // namespace
+
+Subcommand wheelCommand()
+{
+    Subcommand command;
+    command.name = QStringLiteral("wheel");
+    command.usage = {QStringLiteral("wheel N1 ... Nv --guarantee T/M [--power-ball P[,P...]] [--seed N] "
+                                    "[--time-limit SECONDS] [--power-play] [--double-play] [--json]"),
+                     QStringLiteral("wheel --check FILE [--json]")};
+    command.summary = QStringLiteral(
+        "The fewest tickets found for 6 to 30 white numbers such that if M of the drawn white numbers are among "
+        "them, a ticket holds T; checked against every combination of M of the numbers. With --check: the "
+        "guarantees the tickets of FILE meet for the numbers they use.");
+    command.options = {
+        {QStringLiteral("guarantee"), QStringLiteral("T/M"),
+         QStringLiteral("\"T if M\": if M of the drawn white numbers are among yours, a ticket holds T of them (1 "
+                        "<= T <= M <= 5).")},
+        {QStringLiteral("power-ball"), QStringLiteral("P[,P...]"),
+         QStringLiteral("The Powerball of every ticket, or several spread over the tickets.")},
+        seedOption(QStringLiteral("The seed of the search (default 1).")),
+        {QStringLiteral("time-limit"), QStringLiteral("SECONDS"),
+         QStringLiteral("How long to search for fewer tickets (default 5 seconds).")},
+        {QStringLiteral("power-play"), QString(), QStringLiteral("The cost with Power Play.")},
+        {QStringLiteral("double-play"), QString(), QStringLiteral("The cost with Double Play.")},
+        {QStringLiteral("check"), QStringLiteral("FILE"),
+         QStringLiteral("The guarantees the tickets of FILE (one a line) meet.")},
+        jsonOption(),
+    };
+    command.check = checkWheel;
+    command.run = runWheel;
+    return command;
 }
 
 } // namespace pbz

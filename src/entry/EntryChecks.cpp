@@ -109,10 +109,11 @@ AddOnCheck checkAddOnBoxes(const AddOnTexts &texts, const QDate &date)
     const Game game = storedEraOf(date).game;
     if (!texts[0].trimmed().isEmpty()) {
         const auto multiplier = parseWholeNumber(texts[0]);
-        if (!multiplier || !isPowerPlayMultiplier(*multiplier))
-            return refuse(0, QStringLiteral("Power Play: Only the multipliers 1, 2, 3, 4, 5 and 10 are allowed!"));
         if (!multiplierDrawn(date))
             return refuse(0, QStringLiteral("Power Play: no multiplier was drawn on %1").arg(shortDateText(date)));
+        if (!multiplier || !isPowerPlayMultiplier(*multiplier, date))
+            return refuse(
+                0, QStringLiteral("Power Play: Only the multipliers %1 are allowed!").arg(multipliersText(date)));
         check.addOns.powerPlay = *multiplier;
     }
     int given = 0;

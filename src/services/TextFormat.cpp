@@ -1,5 +1,8 @@
 #include "services/TextFormat.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <QJsonValue>
 
 #include <QRegularExpression>
@@ -93,6 +96,27 @@ QString historyChangedText(int newDrawings)
     else
         what = QStringLiteral("%1 drawings fewer").arg(-newDrawings);
     return QStringLiteral("The history changed since this was computed (%1)").arg(what);
+}
+
+QString quotedPath(const QString &path)
+{
+    return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
+}
+
+QString inUseMessage(const QString &path)
+{
+    return QStringLiteral("The drawing database %1 is in use by another program. Try again in a moment.")
+        .arg(quotedPath(path));
+}
+
+QString missingFileText(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("The drawing database %1 is a folder, not a database file.").arg(quotedPath(path));
+    if (info.exists())
+        return QStringLiteral("The drawing database %1 is not a regular file.").arg(quotedPath(path));
+    return QStringLiteral("The drawing database %1 does not exist.").arg(quotedPath(path));
 }
 
 } // namespace pbz

@@ -50,6 +50,17 @@ QJsonValue jsonDate(const QDate &date);
 // The ranges of a game as the messages name them: "white balls 1 to 69, Powerball 1 to 26".
 QString gameText(int whiteMax, int powerMax);
 
+// A file path as the program's messages name it: in double quotes, native separators.
+QString quotedPath(const QString &path);
+
+// The message for a database that another program holds locked: nothing was done, and
+// trying again later will do.
+QString inUseMessage(const QString &path);
+
+// Why the drawing database `path` cannot be opened when it is no regular file: it does
+// not exist, or it is a folder (or another kind of file).
+QString missingFileText(const QString &path);
+
 // The rows of the drawing table that the history does not count, as every message says
 // it: "2 stored rows were left out because a date or a ball number is empty or out of
 // range" (no full stop).

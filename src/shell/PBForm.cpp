@@ -15,6 +15,7 @@
 #include "sim/ui/SimRunControl.h"
 #include "stats/NumberSummary.h"
 #include "stats/OverdueView.h"
+#include "store/DrawingHistory.h"
 #include "store/HistoryFollower.h"
 #include "store/HistoryWatcher.h"
 #include "store/PickStore.h"
@@ -355,11 +356,17 @@ void PBForm::History_Click()
     if (needsScan(m_state)) {
         if (!ensureDatabase(m_store, *m_services.messages, this))
             return;
-        const ScanResult result = ScanHistory(m_state, m_store, m_services.clock->today(), m_random);
+        ScanResult result;
+        const std::optional<DrawingHistory> history = DrawingHistory::read(m_store, &result.error);
+        if (history)
+            result = ScanHistory(m_state, *history, m_services.clock->today(), m_random);
         if (!result.ok) {
             m_services.messages->tell(this, result.error, MessageBoxes::Icon::Warning);
             return;
         }
+        // What the lists now show: a later write that leaves the drawings as they are (a
+        // pick kept, a table added) is no change of the history.
+        m_follower->setComputedOn(*history);
         updateStatusBar();
         // A database made before picks were kept gets their table now; one that cannot be
         // written still shows its history, and keeping a pick says why it failed.
@@ -675,6 +682,8 @@ CommandStates PBForm::commandStates() const
 
 void PBForm::historyChanged()
 {
+    if (m_state.HistoryLoaded && !m_follower->computedIsOld())
+        return;
     m_state.HistoryStale = true;
     if (!m_pickRunning && !m_unloading)
         applyCommandEvent(CommandEvent::HistoryChanged);

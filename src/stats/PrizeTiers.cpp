@@ -137,6 +137,51 @@ double PrizeTable::powerPlayPrize(PrizeTier tier, int multiplier) const
     return tier == PrizeTier::Five ? PowerPlayMatchFive : prize(tier) * multiplier;
 }
 
+bool DrawingPrizes::powerPlayMultiplies(PrizeTier tier) const
+{
+    return powerPlayPrice && era && era->powerPlayRule(tier).kind == PowerPlayRule::Kind::Multiplied;
+}
+
+std::optional<double> DrawingPrizes::powerPlayPrize(PrizeTier tier, int multiplier) const
+{
+    if (!powerPlayPrice || !era)
+        return std::nullopt;
+    const PowerPlayRule &rule = era->powerPlayRule(tier);
+    switch (rule.kind) {
+    case PowerPlayRule::Kind::Fixed:
+        return rule.fixed;
+    case PowerPlayRule::Kind::Multiplied:
+        if (multiplier <= 0 || !prize(tier))
+            return std::nullopt;
+        return *prize(tier) * multiplier;
+    case PowerPlayRule::Kind::NotSold:
+    case PowerPlayRule::Kind::NotMultiplied:
+        break;
+    }
+    return std::nullopt;
+}
+
+DrawingPrizes drawingPrizes(const QDate &date, const PrizeTable &today)
+{
+    DrawingPrizes d;
+    const PrizeHistory &published = publishedPrizes();
+    d.era = prizeEraOf(date);
+    if (!d.era && !published.eras.isEmpty() && date.isValid())
+        d.era = &published.eras.front();
+    if (!d.era)
+        return d;
+    d.today = d.era == currentPrizeEra();
+    d.ticketPrice = d.today ? today.ticketPrice : d.era->ticketPrice;
+    for (int i = 1; i < PrizeTierCount; ++i)
+        d.fixed[i] = d.today ? std::optional<double>(today.fixed[i]) : d.era->prizes[i];
+    d.powerPlayPrice = d.era->powerPlayPrice;
+    if (published.doublePlay && date >= published.doublePlay->first) {
+        d.doublePlayPrice = published.doublePlay->price;
+        d.doublePlay = d.today ? today.doublePlay : published.doublePlay->prizes;
+    }
+    return d;
+}
+
 std::optional<double> parseDollarAmount(const QString &text, const QLocale &locale)
 {
     QString t = text.trimmed();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/PrizeEras.h"
+
+#include <QDate>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -8,20 +11,6 @@
 #include <optional>
 
 namespace pbz {
-
-// The nine prize tiers of a ticket (five white numbers and a Powerball), the jackpot first.
-enum class PrizeTier {
-    FivePlusPower,
-    Five,
-    FourPlusPower,
-    Four,
-    ThreePlusPower,
-    Three,
-    TwoPlusPower,
-    OnePlusPower,
-    PowerOnly
-};
-inline constexpr int PrizeTierCount = 9;
 
 // "5+PB", "5", ..., "PB only".
 QString prizeTierName(PrizeTier tier);
@@ -52,9 +41,12 @@ QString dollarRangeText();
 // Whether `amount` lies from $0 to MaxDollarAmount (false for NaN and infinities).
 bool isDollarAmount(double amount);
 
-// What each tier pays and what a ticket costs, in dollars. The jackpot has no fixed amount:
-// unset until the user enters one. Kept between runs with QSettings ("prizes/..." in
-// ~/.config/quorvane/quorvane.ini).
+// What each tier pays and what a ticket costs, in dollars, in today's period of the game
+// (the defaults are its published prizes; Double Play's Powerball alone $10, as one source
+// gives it, where another says $7). Earlier periods pay their published prizes
+// (drawingPrizes). The
+// jackpot has no fixed amount: unset until the user enters one. Kept between runs with
+// QSettings ("prizes/..." in ~/.config/quorvane/quorvane.ini).
 struct PrizeTable {
     std::optional<double> jackpot;
     // Indexed by PrizeTier; the jackpot's entry is unused.
@@ -85,6 +77,34 @@ struct PrizeTable {
 inline constexpr double AddOnPrice = 1;
 // What Match 5 pays with Power Play, whatever the multiplier.
 inline constexpr double PowerPlayMatchFive = 2'000'000;
+
+// What a ticket cost and paid on one drawing date: the published prices and prizes of the
+// period holding it, and in today's period the user's table in their place (its fixed
+// prizes, ticket price and Double Play prizes; Power Play's rule stays the published one).
+struct DrawingPrizes {
+    const PrizeEra *era = nullptr; // nullptr only without a prize table: then no prize is known
+    bool today = false;            // the user's table stands in for the published prizes
+    double ticketPrice = 0;
+    std::array<std::optional<double>, PrizeTierCount> fixed{}; // the jackpot's entry is empty
+    std::optional<double> powerPlayPrice;                      // empty where Power Play was not sold
+    std::optional<double> doublePlayPrice;                     // empty where Double Play was not sold
+    std::array<double, PrizeTierCount> doublePlay{};
+
+    // What a tier paid: none for the jackpot (never valued) or a prize no source gives.
+    std::optional<double> prize(PrizeTier tier) const { return fixed[static_cast<int>(tier)]; }
+    bool prizeKnown(PrizeTier tier) const { return tier == PrizeTier::FivePlusPower || prize(tier).has_value(); }
+    // Whether what `tier` paid with Power Play depends on the multiplier drawn.
+    bool powerPlayMultiplies(PrizeTier tier) const;
+    // What `tier` paid with Power Play when `multiplier` was drawn (0: none known): the
+    // period's fixed Power Play prize, or the prize times the multiplier. None for the
+    // jackpot, where Power Play was not sold, for a prize not known, and for a multiplied
+    // tier without a multiplier.
+    std::optional<double> powerPlayPrize(PrizeTier tier, int multiplier) const;
+};
+
+// The prices and prizes of a drawing of `date`. `today` (the user's table) holds for
+// today's period; a date before the game's first drawing takes the first period's.
+DrawingPrizes drawingPrizes(const QDate &date, const PrizeTable &today);
 
 // An amount of dollars as a user types it: digits with the locale's (or a plain) decimal
 // point and thousands separators, a leading "$" and blanks allowed. None for anything

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QStringList>
 
 namespace pbz {
 
@@ -74,6 +75,24 @@ void fillPublishedAddOns(Drawing &drawing)
 {
     if (drawing.addOns.powerPlay == 0 || !drawing.addOns.doublePlay)
         drawing.addOns.fillFrom(publishedAddOns(drawing));
+}
+
+QString shownAddOnsDisagreement(const DrawingAddOns &addOns, const Drawing &stored)
+{
+    // The stored ones count where they meet their rules, as the history reads them.
+    const DrawingAddOns kept = addOnsProblem(stored).isEmpty() ? stored.addOns : DrawingAddOns{};
+    // What the published files fill in: only where the database knows nothing.
+    DrawingAddOns filled = publishedAddOns(stored);
+    if (kept.powerPlay != 0)
+        filled.powerPlay = 0;
+    if (kept.doublePlay)
+        filled.doublePlay.reset();
+    QStringList parts;
+    if (const QString why = addOnsDisagreement(addOns, kept); !why.isEmpty())
+        parts << why + QStringLiteral(" stored for that date");
+    if (const QString why = addOnsDisagreement(addOns, filled); !why.isEmpty())
+        parts << why + QStringLiteral(" published for that date");
+    return parts.join(QStringLiteral(" and "));
 }
 
 void addBundledAddOns(SQLite::Database &db)

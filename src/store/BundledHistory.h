@@ -26,6 +26,13 @@ DrawingAddOns publishedAddOns(const Drawing &drawing);
 // Fills what the drawing's add-ons lack from publishedAddOns; what it knows stays.
 void fillPublishedAddOns(Drawing &drawing);
 
+// What `addOns` say against those the program shows for `stored` (the stored ones where
+// they meet their rules, filled in from publishedAddOns) wherever both know a value, each with where the shown one
+// comes from: "the Power Play multiplier 3x, not 2x stored for that date", "... not 2x published for that date", joined
+// by " and "; empty when they agree. For a drawing the database does not hold, give it without add-ons: the published
+// ones alone are compared.
+QString shownAddOnsDisagreement(const DrawingAddOns &addOns, const Drawing &stored);
+
 // Gives the stored drawings that equal a bundled one (the same date, white balls in any
 // order and Powerball) the published add-ons they lack, on an open connection inside the
 // caller's write transaction, creating the add-ons table when it is missing. Throws on a

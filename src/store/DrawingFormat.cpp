@@ -255,9 +255,11 @@ void RowReading::multiplier(QAnyStringView name, QByteArrayView text)
     if (text.isEmpty())
         return;
     QByteArrayView digits = text;
-    if (digits.endsWith('X') || digits.endsWith('x'))
+    const bool times = digits.endsWith('X') || digits.endsWith('x');
+    if (times)
         digits.chop(1);
-    if (const auto value = rowtext::digits(digits, 1, 2)) {
+    // 0 is no multiplier; only the results site's "0X" stands for none drawn.
+    if (const auto value = rowtext::digits(digits, 1, 2); value && (*value != 0 || times)) {
         m_drawing->addOns.powerPlay = *value;
         return;
     }

@@ -88,7 +88,8 @@ public:
     void numbers(QAnyStringView name, QByteArrayView text, char separator, int count, int *const targets[]);
     // Whites 1-5 then the Powerball.
     int *ball(int k) { return k < 5 ? &m_drawing->whites[k] : &m_drawing->powerBall; }
-    // The Power Play multiplier: "3", "3X" or "3x"; empty, "0" or "0X" when none was drawn.
+    // The Power Play multiplier: "3", "3X" or "3x"; empty or "0X" when none was drawn. A
+    // plain "0" is a problem: no multiplier is 0. The value is judged by its date later.
     void multiplier(QAnyStringView name, QByteArrayView text);
     // The Double Play drawing, six numbers in one field (the Powerball last); empty when
     // none is given.

@@ -62,7 +62,9 @@ DrawingHistory DrawingHistory::fromRows(const QVector<StoredRow> &rows)
         std::optional<Drawing> drawing = drawingOf(row);
         if (drawing && fitsEra(*drawing)) {
             // Add-ons that break their rules are not known; the drawing itself counts.
-            if (const QString why = addOnsProblem(*drawing); !why.isEmpty()) {
+            const QString why = row.powerPlayText.isEmpty() ? addOnsProblem(*drawing)
+                                                            : multiplierProblem(row.powerPlayText, drawing->gameDate);
+            if (!why.isEmpty()) {
                 h.m_addOnsLeftOut.push_back({row, why});
                 drawing->addOns = {};
             }
@@ -147,7 +149,7 @@ SpanTallies DrawingHistory::tallies(int from, int to) const
     return tallies;
 }
 
-QString DrawingHistory::leftOutWarning() const
+QStringList DrawingHistory::leftOutWarnings() const
 {
     QStringList warnings;
     if (!m_leftOut.isEmpty())
@@ -155,7 +157,7 @@ QString DrawingHistory::leftOutWarning() const
     for (const LeftOutRow &row : m_addOnsLeftOut)
         warnings << QStringLiteral("warning: the add-ons stored for %1 are not counted: %2")
                         .arg(row.row.gameDate->toString(Qt::ISODate), row.reason);
-    return warnings.join(u'\n');
+    return warnings;
 }
 
 const DrawingAddOns *DrawingHistory::addOnsOn(const QDate &date) const

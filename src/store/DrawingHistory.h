@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
 #include <optional>
@@ -95,9 +96,9 @@ public:
     // The tallies of drawings from..to-1.
     SpanTallies tallies(int from, int to) const;
 
-    // The warning the commands print when rows or add-ons were left out, a line each;
-    // empty when none was.
-    QString leftOutWarning() const;
+    // The warnings the commands print when rows or add-ons were left out, one line each
+    // (each to be prefixed with the program's name); empty when none was.
+    QStringList leftOutWarnings() const;
 
 private:
     void finish();

@@ -1,5 +1,6 @@
 #include "store/DrawingImport.h"
 
+#include "store/BundledHistory.h"
 #include "store/DrawingCsv.h"
 #include "store/DrawingRules.h"
 
@@ -197,11 +198,14 @@ bool chooseNew(const Reading &reading, const QVector<Drawing> &stored, QVector<D
         const QString &name = reading.names[row.file];
         if (const auto same = storedKeys.find(keyOf(row.drawing)); same != storedKeys.end()) {
             result->alreadyStored += row.occurrences;
-            const DrawingAddOns &known = same->second->addOns;
-            if (const QString why = addOnsDisagreement(row.drawing.addOns, known); !why.isEmpty()) {
+            // Compared with what the program shows for the drawing: the stored add-ons and,
+            // where the database knows none, the published ones. The database keeps what
+            // the row brings where it holds no valid value of its own.
+            const Drawing &kept = *same->second;
+            const DrawingAddOns known = addOnsProblem(kept).isEmpty() ? kept.addOns : DrawingAddOns{};
+            if (const QString why = shownAddOnsDisagreement(row.drawing.addOns, kept); !why.isEmpty()) {
                 result->conflicts.push_back(
-                    {name, row.line,
-                     QStringLiteral("the drawing of %1 here has %2 stored for that date").arg(date, why)});
+                    {name, row.line, QStringLiteral("the drawing of %1 here has %2").arg(date, why)});
             } else if (known.lacksAnyOf(row.drawing.addOns)) {
                 addOns->push_back(row.drawing);
                 ++result->addOnsAdded;
@@ -226,6 +230,15 @@ bool chooseNew(const Reading &reading, const QVector<Drawing> &stored, QVector<D
                      .arg(date, drawingNumbersText(row.drawing), QFileInfo(reading.names[first.file]).fileName())
                      .arg(first.line)
                      .arg(drawingNumbersText(first.drawing))});
+            continue;
+        }
+        // A new drawing's add-ons, too, agree with the published ones, whatever the
+        // database held before.
+        Drawing numbers = row.drawing;
+        numbers.addOns = {};
+        if (const QString why = shownAddOnsDisagreement(row.drawing.addOns, numbers); !why.isEmpty()) {
+            result->conflicts.push_back(
+                {name, row.line, QStringLiteral("the drawing of %1 here has %2").arg(date, why)});
             continue;
         }
         inputDates.emplace(day, &row);

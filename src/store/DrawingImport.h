@@ -77,7 +77,9 @@ using ImportProgress = std::function<bool(qint64 done, qint64 total)>;
 // is a conflict (ImportResult::conflicts), one giving an earlier row's date other numbers
 // a bad row; either imports nothing. The add-ons of a row (Power Play, Double Play) are
 // checked by their date's rules; those of a stored drawing are added where the database
-// does not know them, and any that disagree with the stored ones are a conflict. A missing database is created holding
+// does not know them, and any that disagree with those the program shows for the drawing
+// (stored, or published: shownAddOnsDisagreement) are a conflict, as are a new drawing's
+// that disagree with the published ones. A missing database is created holding
 // the imported drawings (no backup: there was nothing to copy); it is not created when the files hold no drawing.
 // Refuses an import that would leave more drawings than the history can count, and stops reading as soon as that is
 // certain: memory grows with the drawings kept, never with the size of the files.

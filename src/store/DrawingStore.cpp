@@ -2,6 +2,8 @@
 
 #include "store/BundledHistory.h"
 #include "store/DatabaseBackup.h"
+#include "store/DatabaseCreation.h"
+#include "store/DatabaseFile.h"
 #include "store/DrawingRules.h"
 #include "store/HistoryNotifier.h"
 
@@ -21,81 +23,7 @@
 
 namespace pbz {
 
-QString quotedPath(const QString &path)
-{
-    return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
-}
-
-QString inUseMessage(const QString &path)
-{
-    return QStringLiteral("The drawing database %1 is in use by another program. Try again in a moment.")
-        .arg(quotedPath(path));
-}
-
-QString missingFileText(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        return QStringLiteral("The drawing database %1 is a folder, not a database file.").arg(quotedPath(path));
-    if (info.exists())
-        return QStringLiteral("The drawing database %1 is not a regular file.").arg(quotedPath(path));
-    return QStringLiteral("The drawing database %1 does not exist.").arg(quotedPath(path));
-}
-
 namespace {
-
-constexpr const char *BallColumns[6] = {"Ball1", "Ball2", "Ball3", "Ball4", "Ball5", "PowerBall"};
-
-std::string nativePath(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-// Renames from to to only while to does not exist; errno EEXIST when it does.
-bool moveIntoFreeName(const QString &from, const QString &to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without renameat2: a hard link is as exclusive.
-    if (::link(source.constData(), target.constData()) != 0)
-        return false;
-    ::unlink(source.constData());
-    return true;
-}
-
-void setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-}
-
-QString reasonOf(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
-
-// True when SQLite gave up waiting for a lock that another connection holds.
-bool isBusy(const std::exception &e)
-{
-    const auto *sqlite = dynamic_cast<const SQLite::Exception *>(&e);
-    if (!sqlite)
-        return false;
-    const int code = sqlite->getErrorCode() & 0xFF;
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
-}
-
-// The message for a failed operation: the database in use by another program, or
-// `what` with the engine's reason.
-QString failureText(const QString &path, const std::exception &e, const QString &what)
-{
-    if (isBusy(e))
-        return inUseMessage(path);
-    return what.arg(quotedPath(path), reasonOf(e));
-}
 
 std::optional<int> wholeNumber(const SQLite::Column &column)
 {
@@ -139,59 +67,6 @@ std::optional<QDate> storedDate(const SQLite::Column &column)
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
-// Opens the file (never creating it) and checks that it holds the table GameData with
-// every column the program reads.
-std::unique_ptr<SQLite::Database> openDatabase(const QString &path, bool writable, QString *error)
-{
-    if (!QFileInfo(path).isFile()) {
-        setError(error, missingFileText(path));
-        return nullptr;
-    }
-    try {
-        auto db = std::make_unique<SQLite::Database>(nativePath(path),
-                                                     writable ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY);
-        db->setBusyTimeout(2000);
-        SQLite::Statement columns(*db, "SELECT name FROM pragma_table_info('GameData')");
-        QStringList names;
-        while (columns.executeStep())
-            names << QString::fromUtf8(columns.getColumn(0).getText()).toLower();
-        if (names.isEmpty()) {
-            setError(error, QStringLiteral("The file %1 is not a drawing database: it has no table GameData.")
-                                .arg(quotedPath(path)));
-            return nullptr;
-        }
-        QStringList needed{QStringLiteral("gamedate")};
-        for (const char *c : BallColumns)
-            needed << QString::fromLatin1(c).toLower();
-        for (const QString &n : needed) {
-            if (!names.contains(n)) {
-                setError(error, QStringLiteral("The file %1 is not a drawing database: the table GameData has "
-                                               "no column %2.")
-                                    .arg(quotedPath(path), n));
-                return nullptr;
-            }
-        }
-        return db;
-    } catch (const std::exception &e) {
-        setError(error, failureText(path, e, QStringLiteral("The file %1 is not a readable drawing database: %2.")));
-        return nullptr;
-    }
-}
-
-} // namespace
-
-namespace {
-
-// A file SQLite can only read (file mode, read-only header) still grants the write lock:
-// true, with the message, for such a file, before anything (the backup included) is touched.
-bool refusedAsReadOnly(SQLite::Database &db, const QString &path, QString *error)
-{
-    if (sqlite3_db_readonly(db.getHandle(), "main") != 1)
-        return false;
-    setError(error, QStringLiteral("The drawing database %1 is read-only.").arg(quotedPath(path)));
-    return true;
-}
-
 bool hasTable(SQLite::Database &db, const char *name)
 {
     SQLite::Statement query(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
@@ -199,11 +74,14 @@ bool hasTable(SQLite::Database &db, const char *name)
     return query.executeStep();
 }
 
-DrawingAddOns addOnsOf(SQLite::Statement &query, int first)
+DrawingAddOns addOnsOf(SQLite::Statement &query, int first, QString *powerPlayText)
 {
     DrawingAddOns addOns;
-    if (const auto multiplier = wholeNumber(query.getColumn(first)))
-        addOns.powerPlay = *multiplier;
+    const SQLite::Column multiplier = query.getColumn(first);
+    if (const auto value = wholeNumber(multiplier); value && *value != 0)
+        addOns.powerPlay = *value;
+    else if (!multiplier.isNull())
+        *powerPlayText = QString::fromUtf8(multiplier.getText());
     DoublePlayNumbers doublePlay;
     for (int k = 0; k < 6; ++k) {
         const auto v = wholeNumber(query.getColumn(first + 1 + k));
@@ -216,7 +94,8 @@ DrawingAddOns addOnsOf(SQLite::Statement &query, int first)
 }
 
 // The stored add-ons by date (as storedDate reads a date), when the table is there.
-QHash<QDate, DrawingAddOns> readStoredAddOns(SQLite::Database &db)
+// With the text of each stored PowerPlay that is no multiplier at all, by date.
+QHash<QDate, DrawingAddOns> readStoredAddOns(SQLite::Database &db, QHash<QDate, QString> *powerPlayTexts)
 {
     QHash<QDate, DrawingAddOns> byDate;
     if (!hasTable(db, AddOnsTable))
@@ -224,8 +103,12 @@ QHash<QDate, DrawingAddOns> readStoredAddOns(SQLite::Database &db)
     SQLite::Statement query(db, "SELECT GameDate, PowerPlay, DPBall1, DPBall2, DPBall3, DPBall4, DPBall5, "
                                 "DPPowerBall FROM DrawingAddOns");
     while (query.executeStep())
-        if (const auto date = storedDate(query.getColumn(0)))
-            byDate.insert(*date, addOnsOf(query, 1));
+        if (const auto date = storedDate(query.getColumn(0))) {
+            QString text;
+            byDate.insert(*date, addOnsOf(query, 1, &text));
+            if (!text.isEmpty())
+                powerPlayTexts->insert(*date, text);
+        }
     return byDate;
 }
 
@@ -235,7 +118,8 @@ QVector<StoredRow> readStoredRows(SQLite::Database &db)
 {
     // GameData is read as it always was (in the engine's order, whatever its schema); the
     // add-ons are matched by the date each row's date reads as.
-    const QHash<QDate, DrawingAddOns> addOns = readStoredAddOns(db);
+    QHash<QDate, QString> powerPlayTexts;
+    const QHash<QDate, DrawingAddOns> addOns = readStoredAddOns(db, &powerPlayTexts);
     QVector<StoredRow> rows;
     SQLite::Statement query(db, "SELECT GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, PowerBall FROM GameData");
     while (query.executeStep()) {
@@ -243,8 +127,10 @@ QVector<StoredRow> readStoredRows(SQLite::Database &db)
         row.gameDate = storedDate(query.getColumn(0));
         for (int k = 0; k < 6; ++k)
             row.balls[k] = wholeNumber(query.getColumn(k + 1));
-        if (row.gameDate && !addOns.isEmpty())
+        if (row.gameDate && !addOns.isEmpty()) {
             row.addOns = addOns.value(*row.gameDate);
+            row.powerPlayText = powerPlayTexts.value(*row.gameDate);
+        }
         rows.push_back(row);
     }
     return rows;
@@ -288,9 +174,7 @@ void storeAddOns(SQLite::Database &db, const QVector<Drawing> &drawings)
     }
 }
 
-namespace {
-
-void insertRows(SQLite::Database &db, const QVector<Drawing> &drawings)
+void insertDrawings(SQLite::Database &db, const QVector<Drawing> &drawings)
 {
     SQLite::Statement insert(db, "INSERT INTO GameData (GameDate, Ball1, Ball2, Ball3, Ball4, Ball5, PowerBall) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -304,8 +188,6 @@ void insertRows(SQLite::Database &db, const QVector<Drawing> &drawings)
     }
     storeAddOns(db, drawings);
 }
-
-} // namespace
 
 std::optional<Drawing> drawingOf(const StoredRow &row)
 {
@@ -328,7 +210,7 @@ LookupResult lookUp(const QString &path, const QDate &date)
 {
     LookupResult result;
     QString error;
-    auto db = openDatabase(path, false, &error);
+    auto db = openDrawingDatabase(path, false, &error);
     if (!db) {
         result.status = LookupResult::Status::Failed;
         result.error = error;
@@ -345,7 +227,7 @@ LookupResult lookUp(const QString &path, const QDate &date)
         result.status = LookupResult::Status::Found;
     } catch (const std::exception &e) {
         result.status = LookupResult::Status::Failed;
-        result.error = failureText(path, e, QStringLiteral("The drawing database %1 could not be read: %2."));
+        result.error = databaseFailureText(path, e, QStringLiteral("The drawing database %1 could not be read: %2."));
     }
     return result;
 }
@@ -407,84 +289,20 @@ QString DrawingStore::keptBackupPath() const
 
 bool DrawingStore::create(const QVector<Drawing> &drawings, QString *error, QString *keptBackup) const
 {
-    if (exists()) {
-        setError(error, QStringLiteral("The drawing database %1 already exists.").arg(quotedPath(m_path)));
+    if (!createDrawingDatabase(m_path, drawings, backupPath(), keptBackupPath(), error, keptBackup))
         return false;
-    }
-    // Build the database in a temporary file of this call's own and move it into place
-    // only while the name is still free, so a failure never leaves a half-written
-    // database behind and a database that another program created meanwhile is kept.
-    const QString temp =
-        m_path + QStringLiteral(".new-%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
-    // The folder must take a new file: said plainly, where SQLite would only say that it
-    // was "unable to open database file".
-    const QString folder = QFileInfo(m_path).absolutePath();
-    const QByteArray tempName = QFile::encodeName(temp);
-    const int probe = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (probe < 0) {
-        const int cause = errno;
-        QString why;
-        if (cause == ENOENT)
-            why = QStringLiteral("the folder %1 does not exist").arg(quotedPath(folder));
-        else if (cause == ENOTDIR)
-            why = QStringLiteral("%1 is not a folder").arg(quotedPath(folder));
-        else if (cause == EACCES || cause == EPERM || cause == EROFS)
-            why = QStringLiteral("the folder %1 is not writable").arg(quotedPath(folder));
-        else
-            why = QString::fromLocal8Bit(std::strerror(cause));
-        setError(error,
-                 QStringLiteral("The drawing database %1 could not be created: %2.").arg(quotedPath(m_path), why));
-        return false;
-    }
-    ::close(probe);
-    try {
-        {
-            SQLite::Database db(nativePath(temp), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-            SQLite::Transaction transaction(db);
-            db.exec("CREATE TABLE GameData (GameDate TEXT, Ball1 INTEGER, Ball2 INTEGER, Ball3 INTEGER, "
-                    "Ball4 INTEGER, Ball5 INTEGER, PowerBall INTEGER)");
-            createAddOnsTable(db);
-            insertRows(db, drawings);
-            transaction.commit();
-        }
-        const QString kept = keptBackupPath();
-        if (!kept.isEmpty() && !QFile::rename(backupPath(), kept)) {
-            QFile::remove(temp);
-            setError(error, QStringLiteral("The drawing database %1 could not be created: the backup copy %2 could "
-                                           "not be kept as %3.")
-                                .arg(quotedPath(m_path), quotedPath(backupPath()), quotedPath(kept)));
-            return false;
-        }
-        if (keptBackup)
-            *keptBackup = kept;
-        if (!moveIntoFreeName(temp, m_path)) {
-            const int cause = errno;
-            QFile::remove(temp);
-            setError(error, cause == EEXIST
-                                ? QStringLiteral("The drawing database %1 already exists.").arg(quotedPath(m_path))
-                                : QStringLiteral("The drawing database %1 could not be created: %2.")
-                                      .arg(quotedPath(m_path), QString::fromLocal8Bit(std::strerror(cause))));
-            return false;
-        }
-        announce(static_cast<int>(drawings.size()), 0, 0, true);
-        return true;
-    } catch (const std::exception &e) {
-        QFile::remove(temp);
-        setError(
-            error,
-            QStringLiteral("The drawing database %1 could not be created: %2.").arg(quotedPath(m_path), reasonOf(e)));
-        return false;
-    }
+    announce(static_cast<int>(drawings.size()), 0, 0, true);
+    return true;
 }
 
 bool DrawingStore::checkReadable(QString *error) const
 {
-    return openDatabase(m_path, false, error) != nullptr;
+    return openDrawingDatabase(m_path, false, error) != nullptr;
 }
 
 bool DrawingStore::ScanDrawings(const std::function<void(const StoredRow &)> &visitor, QString *error) const
 {
-    auto db = openDatabase(m_path, false, error);
+    auto db = openDrawingDatabase(m_path, false, error);
     if (!db)
         return false;
     try {
@@ -493,7 +311,8 @@ bool DrawingStore::ScanDrawings(const std::function<void(const StoredRow &)> &vi
             visitor(row);
         return true;
     } catch (const std::exception &e) {
-        setError(error, failureText(m_path, e, QStringLiteral("The drawing database %1 could not be read: %2.")));
+        setError(error,
+                 databaseFailureText(m_path, e, QStringLiteral("The drawing database %1 could not be read: %2.")));
         return false;
     }
 }
@@ -508,17 +327,27 @@ bool DrawingStore::appendDrawings(const QVector<Drawing> &drawings, QString *err
     return appendChosen(
         [&](const QVector<Drawing> &stored, QVector<Drawing> *toAdd, QVector<Drawing> *, QString *why) {
             // A date's add-ons are kept once: a drawing whose add-ons say otherwise than the
-            // ones stored for its date is not added.
+            // ones the program shows for its date (stored, or published) is not added.
             for (const Drawing &d : drawings) {
+                QString clash;
+                bool dateStored = false;
                 for (const Drawing &s : stored) {
                     if (s.gameDate != d.gameDate)
                         continue;
-                    if (const QString clash = addOnsDisagreement(d.addOns, s.addOns); !clash.isEmpty()) {
-                        if (why)
-                            *why = QStringLiteral("The drawing of %1 has %2 stored for that date in %3.")
-                                       .arg(d.gameDate.toString(Qt::ISODate), clash, quotedPath(m_path));
-                        return false;
-                    }
+                    dateStored = true;
+                    if (clash.isEmpty())
+                        clash = shownAddOnsDisagreement(d.addOns, s);
+                }
+                if (!dateStored) {
+                    Drawing numbers = d;
+                    numbers.addOns = {};
+                    clash = shownAddOnsDisagreement(d.addOns, numbers);
+                }
+                if (!clash.isEmpty()) {
+                    if (why)
+                        *why = QStringLiteral("The drawing of %1 has %2 in %3.")
+                                   .arg(d.gameDate.toString(Qt::ISODate), clash, quotedPath(m_path));
+                    return false;
                 }
             }
             *toAdd = drawings;
@@ -530,22 +359,20 @@ bool DrawingStore::appendDrawings(const QVector<Drawing> &drawings, QString *err
 bool DrawingStore::appendChosen(const AppendChooser &choose, QString *error) const
 {
     DatabaseBackup backup(m_path, backupPath());
-    auto db = openDatabase(m_path, true, error);
-    if (!db)
-        return false;
     try {
-        // IMMEDIATE takes the write lock before anything is read: nobody else can change
-        // the table between what choose sees, the backup and the insert.
-        SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-        if (refusedAsReadOnly(*db, m_path, error))
+        // The write lock comes before anything is read: nobody else can change the table
+        // between what choose sees, the backup and the insert.
+        const std::unique_ptr<WriteTransaction> write = WriteTransaction::begin(m_path, error);
+        if (!write)
             return false;
+        SQLite::Database &db = write->db();
         // A database of an earlier version gains the add-ons table with the published
         // add-ons of its drawings, in this same transaction.
-        const bool upgraded = !hasTable(*db, AddOnsTable);
+        const bool upgraded = !hasTable(db, AddOnsTable);
         if (upgraded)
-            addBundledAddOns(*db);
+            addBundledAddOns(db);
         QVector<Drawing> stored;
-        for (const StoredRow &row : readStoredRows(*db))
+        for (const StoredRow &row : readStoredRows(db))
             if (const auto d = drawingOf(row))
                 stored.push_back(*d);
         QVector<Drawing> toAdd, addOns;
@@ -553,7 +380,7 @@ bool DrawingStore::appendChosen(const AppendChooser &choose, QString *error) con
             return false;
         if (toAdd.isEmpty() && addOns.isEmpty()) {
             if (upgraded) {
-                transaction.commit();
+                write->commit();
                 announce(0, 1, 0, false);
             }
             return true;
@@ -567,42 +394,53 @@ bool DrawingStore::appendChosen(const AppendChooser &choose, QString *error) con
                                 .arg(groupedCount(MaxDrawings)));
             return false;
         }
-        if (!backup.make(*db, error))
+        if (!backup.make(db, error))
             return false;
-        insertRows(*db, toAdd);
+        insertDrawings(db, toAdd);
         if (!addOns.isEmpty())
-            storeAddOns(*db, addOns);
-        const int scored = m_shared->afterAppend ? m_shared->afterAppend(*db) : 0;
-        transaction.commit();
+            storeAddOns(db, addOns);
+        const int scored = m_shared->afterAppend ? m_shared->afterAppend(db) : 0;
+        write->commit();
         announce(static_cast<int>(toAdd.size()), static_cast<int>(addOns.size()) + (upgraded ? 1 : 0), scored, false);
         return true;
     } catch (const std::exception &e) {
-        setError(error, failureText(m_path, e, QStringLiteral("The drawing could not be added to %1: %2.")));
+        setError(error, databaseFailureText(m_path, e, QStringLiteral("The drawing could not be added to %1: %2.")));
         return false;
     }
 }
 
 bool DrawingStore::upgrade(QString *error) const
 {
-    auto db = openDatabase(m_path, true, error);
-    if (!db)
-        return false;
-    try {
-        if (hasTable(*db, AddOnsTable))
-            return true;
-        SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-        if (refusedAsReadOnly(*db, m_path, error))
+    {
+        // A database that has the table is left as it is, also one that cannot be written.
+        const auto db = openDrawingDatabase(m_path, false, error);
+        if (!db)
             return false;
+        try {
+            if (hasTable(*db, AddOnsTable))
+                return true;
+        } catch (const std::exception &e) {
+            setError(error,
+                     databaseFailureText(m_path, e, QStringLiteral("The drawing database %1 could not be read: %2.")));
+            return false;
+        }
+    }
+    try {
+        const std::unique_ptr<WriteTransaction> write = WriteTransaction::begin(m_path, error);
+        if (!write)
+            return false;
+        SQLite::Database &db = write->db();
         // Looked at again under the write lock: another program may have made it meanwhile.
-        if (hasTable(*db, AddOnsTable))
+        if (hasTable(db, AddOnsTable))
             return true;
-        addBundledAddOns(*db);
-        transaction.commit();
+        addBundledAddOns(db);
+        write->commit();
         // The drawings now show their published add-ons.
         announce(0, 1, 0, false);
         return true;
     } catch (const std::exception &e) {
-        setError(error, failureText(m_path, e, QStringLiteral("The drawing database %1 could not be updated: %2.")));
+        setError(error,
+                 databaseFailureText(m_path, e, QStringLiteral("The drawing database %1 could not be updated: %2.")));
         return false;
     }
 }

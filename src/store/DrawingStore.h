@@ -28,6 +28,9 @@ struct StoredRow {
     // The add-ons stored for the row's date; a value that is missing or not a whole number
     // is not known (a Double Play drawing only with all six numbers).
     DrawingAddOns addOns;
+    // The stored PowerPlay as text when it is there but no multiplier at all ("abc",
+    // "2.5", "0"): not known, and reported as a stored 99 is. Empty otherwise.
+    QString powerPlayText;
 };
 
 // The table of the drawings' add-ons: one row per drawing date, beside GameData (which
@@ -47,19 +50,12 @@ void createAddOnsTable(SQLite::Database &db);
 // leaves it. Throws on a failing statement.
 void storeAddOns(SQLite::Database &db, const QVector<Drawing> &drawings);
 
+// Inserts the drawings into GameData in their order, and their add-ons (inside the
+// caller's transaction). Throws on a failing statement.
+void insertDrawings(SQLite::Database &db, const QVector<Drawing> &drawings);
+
 // The drawing of a row whose values are all present, or nothing.
 std::optional<Drawing> drawingOf(const StoredRow &row);
-
-// A file path as the program's messages name it: in double quotes, native separators.
-QString quotedPath(const QString &path);
-
-// The message for a database that another program holds locked: nothing was done, and
-// trying again later will do.
-QString inUseMessage(const QString &path);
-
-// Why the drawing database `path` cannot be opened when it is no regular file: it does
-// not exist, or it is a folder (or another kind of file).
-QString missingFileText(const QString &path);
 
 // Result of a look-up by date: the six ball values as text (white balls first).
 struct LookupResult {

@@ -1,5 +1,6 @@
 #include "store/PickStore.h"
 
+#include "store/DatabaseFile.h"
 #include "store/DrawingHistory.h"
 #include "store/DrawingStore.h"
 #include "store/HistoryNotifier.h"
@@ -21,12 +22,6 @@ constexpr const char *CreateTable = "CREATE TABLE IF NOT EXISTS KeptPicks ("
                                     "DrawingDate TEXT NOT NULL, Ball1 INTEGER NOT NULL, Ball2 INTEGER NOT NULL, "
                                     "Ball3 INTEGER NOT NULL, Ball4 INTEGER NOT NULL, Ball5 INTEGER NOT NULL, "
                                     "PowerBall INTEGER NOT NULL, WhitesMatched INTEGER, PowerMatched INTEGER)";
-
-void setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-}
 
 QString failure(const QString &path, const char *what, const std::exception &e)
 {
@@ -205,15 +200,10 @@ bool PickStore::keepPicks(PickKind kind, const QVector<std::pair<std::array<int,
                           QString *refusal) const
 {
     try {
-        auto db = openFile(m_path, true, error);
-        if (!db)
+        const std::unique_ptr<WriteTransaction> write = WriteTransaction::begin(m_path, error, failure);
+        if (!write)
             return false;
-        SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-        if (readOnly(*db)) {
-            setError(error,
-                     QStringLiteral("%1: the drawing database %2 is read-only.").arg(failure, quotedPath(m_path)));
-            return false;
-        }
+        SQLite::Database *db = &write->db();
         db->exec(CreateTable);
         const QDate latest = DrawingHistory::read(*db).last();
         const QDate drawingDate = pickDrawingDate(pickedAt.date(), latest);
@@ -250,7 +240,7 @@ bool PickStore::keepPicks(PickKind kind, const QVector<std::pair<std::array<int,
                 kept->push_back(pick);
             }
         }
-        transaction.commit();
+        write->commit();
         announce(true, 0);
         return true;
     } catch (const std::exception &e) {
@@ -323,24 +313,25 @@ bool PickStore::list(QVector<KeptPick> *picks, QString *error) const
 bool PickStore::remove(const QVector<qint64> &ids, QString *error) const
 {
     try {
-        auto db = openFile(m_path, true, error);
-        if (!db)
-            return false;
-        if (!hasTable(*db))
-            return true;
-        SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-        if (readOnly(*db)) {
-            setError(error, QStringLiteral("The picks could not be deleted: the drawing database %1 is read-only.")
-                                .arg(quotedPath(m_path)));
-            return false;
+        {
+            auto db = openFile(m_path, false, error);
+            if (!db)
+                return false;
+            if (!hasTable(*db))
+                return true;
         }
+        const std::unique_ptr<WriteTransaction> write =
+            WriteTransaction::begin(m_path, error, QStringLiteral("The picks could not be deleted"));
+        if (!write)
+            return false;
+        SQLite::Database *db = &write->db();
         SQLite::Statement del(*db, "DELETE FROM KeptPicks WHERE PickId = ?");
         for (qint64 id : ids) {
             del.bind(1, static_cast<std::int64_t>(id));
             del.exec();
             del.reset();
         }
-        transaction.commit();
+        write->commit();
         announce(!ids.isEmpty(), 0);
         return true;
     } catch (const std::exception &e) {

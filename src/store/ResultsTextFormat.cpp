@@ -19,12 +19,14 @@ bool isHeader(const QList<QByteArrayView> &w)
            w[1].compare("Date", Qt::CaseInsensitive) == 0 && w[2].compare("WB1", Qt::CaseInsensitive) == 0;
 }
 
-// The Power Play column: "2" or "2X"; empty before Power Play began.
+// The Power Play column: "2" or "2X" ("0X": none); empty before Power Play began.
 bool isMultiplier(QByteArrayView word)
 {
-    if (word.endsWith('X') || word.endsWith('x'))
+    const bool times = word.endsWith('X') || word.endsWith('x');
+    if (times)
         word.chop(1);
-    return rowtext::digits(word, 1, 2).has_value();
+    const auto value = rowtext::digits(word, 1, 2);
+    return value && (*value != 0 || times);
 }
 
 constexpr const char *Names[7] = {"the date",     "white ball 1", "white ball 2", "white ball 3",

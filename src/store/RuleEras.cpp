@@ -1,5 +1,7 @@
 #include "store/RuleEras.h"
 
+#include <QStringList>
+
 namespace pbz {
 
 static_assert(DesignGame == Game{53, 42}, "the design's game is the 2002 era");
@@ -109,26 +111,58 @@ bool doublePlaySold(const QDate &date)
     return date.isValid() && date >= doublePlayFirstDrawing();
 }
 
-bool isPowerPlayMultiplier(int multiplier)
+bool isPowerPlayMultiplier(int multiplier, const QDate &date)
 {
-    return (multiplier >= 1 && multiplier <= 5) || multiplier == 10;
+    if (!multiplierDrawn(date))
+        return false;
+    if (multiplier == 1)
+        return date <= dateOf(OneXLast);
+    if (multiplier == 10)
+        return date >= dateOf(TenXFirst);
+    return multiplier >= 2 && multiplier <= 5;
+}
+
+QString multipliersText(const QDate &date)
+{
+    QStringList drawn;
+    for (int m : {1, 2, 3, 4, 5, 10})
+        if (isPowerPlayMultiplier(m, date))
+            drawn << QString::number(m);
+    if (drawn.size() < 2)
+        return drawn.join(QString());
+    const QString last = drawn.takeLast();
+    return drawn.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+QString multiplierProblem(const QString &value, const QDate &date)
+{
+    const QString day = date.toString(Qt::ISODate);
+    if (!powerPlaySold(date))
+        return QStringLiteral("a Power Play multiplier is given for %1, before Power Play began on %2")
+            .arg(day, powerPlayFirstDrawing().toString(Qt::ISODate));
+    if (!multiplierDrawn(date))
+        return QStringLiteral("a Power Play multiplier is given for %1, but none was drawn from %2 to %3")
+            .arg(day, dateOf(NoMultiplierFirst).toString(Qt::ISODate), dateOf(NoMultiplierLast).toString(Qt::ISODate));
+    bool whole = false;
+    const int multiplier = value.toInt(&whole);
+    if (whole && isPowerPlayMultiplier(multiplier, date))
+        return {};
+    if (whole && multiplier == 1)
+        return QStringLiteral("the Power Play multiplier is 1, but 1x was drawn only from %1 to %2")
+            .arg(powerPlayFirstDrawing().toString(Qt::ISODate), dateOf(OneXLast).toString(Qt::ISODate));
+    if (whole && multiplier == 10)
+        return QStringLiteral("the Power Play multiplier is 10, but 10x was first drawn on %1")
+            .arg(dateOf(TenXFirst).toString(Qt::ISODate));
+    return QStringLiteral("the Power Play multiplier is %1, not one of %2").arg(value, multipliersText(date));
 }
 
 QString addOnsProblem(const Drawing &drawing)
 {
     const DrawingAddOns &a = drawing.addOns;
     const QDate &date = drawing.gameDate;
-    if (a.powerPlay != 0) {
-        if (!isPowerPlayMultiplier(a.powerPlay))
-            return QStringLiteral("the Power Play multiplier is %1, not one of 1, 2, 3, 4, 5 and 10").arg(a.powerPlay);
-        if (!powerPlaySold(date))
-            return QStringLiteral("a Power Play multiplier is given for %1, before Power Play began on %2")
-                .arg(date.toString(Qt::ISODate), powerPlayFirstDrawing().toString(Qt::ISODate));
-        if (!multiplierDrawn(date))
-            return QStringLiteral("a Power Play multiplier is given for %1, but none was drawn from %2 to %3")
-                .arg(date.toString(Qt::ISODate), dateOf(NoMultiplierFirst).toString(Qt::ISODate),
-                     dateOf(NoMultiplierLast).toString(Qt::ISODate));
-    }
+    if (a.powerPlay != 0)
+        if (QString problem = multiplierProblem(QString::number(a.powerPlay), date); !problem.isEmpty())
+            return problem;
     if (a.doublePlay) {
         if (!doublePlaySold(date))
             return QStringLiteral("Double Play numbers are given for %1, before Double Play began on %2")

@@ -89,6 +89,10 @@ bool fitsEra(const Drawing &drawing);
 inline constexpr int PowerPlayFirst[3] = {2001, 3, 7};
 inline constexpr int NoMultiplierFirst[3] = {2012, 1, 18};
 inline constexpr int NoMultiplierLast[3] = {2014, 1, 18};
+// The multiplier 1 was drawn only from Power Play's first drawing to OneXLast (the last
+// drawing of the 1-49 game); 10 only from TenXFirst, the first 10x promotion, on.
+inline constexpr int OneXLast[3] = {2002, 10, 5};
+inline constexpr int TenXFirst[3] = {2006, 3, 11};
 inline constexpr int DoublePlayFirst[3] = {2021, 8, 23};
 QDate powerPlayFirstDrawing();
 QDate doublePlayFirstDrawing();
@@ -97,13 +101,22 @@ bool powerPlaySold(const QDate &date);
 // Whether a Power Play multiplier was drawn on `date` (sold, and not in the span without).
 bool multiplierDrawn(const QDate &date);
 bool doublePlaySold(const QDate &date);
-// The multipliers ever drawn: 1 to 5 and 10.
-bool isPowerPlayMultiplier(int multiplier);
+// Whether `multiplier` could be drawn on `date`: 2, 3, 4 and 5 whenever a multiplier was
+// drawn, 1 up to OneXLast, 10 from TenXFirst on.
+bool isPowerPlayMultiplier(int multiplier, const QDate &date);
+// The multipliers of `date` as the messages list them: "2, 3, 4, 5 and 10"; empty when
+// none was drawn.
+QString multipliersText(const QDate &date);
 
-// Why the add-ons of a drawing break their rules: a multiplier that is none of those
-// drawn, or on a date when none was drawn; Double Play numbers on a date before Double
-// Play began, or outside the ranges of the date's game (ballsProblem). Empty when they
-// fit (and for no add-ons).
+// Why `value`, a Power Play multiplier as a file or the database gives it ("3", "abc",
+// "2.5"), is not one drawn on `date`: a date before Power Play or when none was drawn,
+// 1 or 10 outside their years, or any other value. Empty when it was drawn that day.
+QString multiplierProblem(const QString &value, const QDate &date);
+
+// Why the add-ons of a drawing break their rules: a multiplier that is not one of its
+// date's (multiplierProblem); Double Play numbers on a date before Double Play began, or
+// outside the ranges of the date's game (ballsProblem). Empty when they fit (and for no
+// add-ons).
 QString addOnsProblem(const Drawing &drawing);
 
 // The game of the era of `latest`, the date of the latest stored drawing (storedEraOf);

@@ -183,6 +183,11 @@ int backtestMinimumPredictions(const Game &game)
     return static_cast<int>(std::ceil(25 * skewness * skewness));
 }
 
+bool backtestIntervalsHold(const BacktestResult &r)
+{
+    return r.predictions >= backtestMinimumPredictions(r.game);
+}
+
 QString backtestVerdict(const BacktestResult &r)
 {
     const MethodFigures &s = r.superPick;

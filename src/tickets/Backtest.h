@@ -92,6 +92,10 @@ BacktestResult runBacktest(const DrawingHistory &history, quint64 seed, const Ba
 // verdict says there are too few drawings to tell.
 int backtestMinimumPredictions(const Game &game);
 
+// Whether the result has enough predictions for its 95% intervals
+// (backtestMinimumPredictions); below it no interval is shown.
+bool backtestIntervalsHold(const BacktestResult &result);
+
 // The sentence of the result, from its figures.
 QString backtestVerdict(const BacktestResult &result);
 

@@ -4,7 +4,9 @@
 #include "store/PickStore.h"
 #include "tickets/TicketCheck.h"
 
+#include <QLocale>
 #include <QString>
+#include <QVector>
 #include <array>
 #include <optional>
 
@@ -17,18 +19,36 @@ QString numbersText(const std::array<int, 5> &whites, int powerBall);
 // What matched: "3+PB", "2", "0" (white numbers, "+PB" when the Powerball matched).
 QString matchText(int whites, bool powerBall);
 
-// The prize of a tier from the table: "$100", or "jackpot" (never valued).
-QString tierPrizeText(PrizeTier tier, const PrizeTable &prizes);
+// What a tier paid: "$100", "jackpot" (never valued), or "prize not known" where no
+// source gives the amount (`amount` empty below the jackpot).
+QString prizeText(PrizeTier tier, const std::optional<double> &amount);
+
+// The prize of a main win on its drawing's date, as prizeText writes it.
+QString winPrizeText(const TicketWin &win);
+
+// The drawings played at each price: "1,483 drawings at $1 and 1,778 at $2", "1 drawing
+// at $2"; counts grouped by `locale`.
+QString ticketPricesText(const QVector<PricedDrawings> &prices, const QLocale &locale);
+
+// Of a check, the sentence on wins whose prize is not known, left out of the totals;
+// empty when there are none.
+QString prizesNotKnownText(const TicketCheckResult &result, const QLocale &locale);
 
 // The tier a scored pick won, if any.
 std::optional<PrizeTier> keptPickTier(const KeptPick &pick);
 
+// The dollars a scored pick won at the prizes of its drawing's date (`prizes`, the
+// user's table, for today's period): 0 for no prize; none while it waits, for the
+// jackpot and for a prize not known.
+std::optional<double> keptPickPrize(const KeptPick &pick, const PrizeTable &prizes);
+
 // The result column of a kept pick: "waiting for the drawing", "no prize", "$4",
-// "jackpot".
+// "jackpot", "prize not known", at the prizes of its drawing's date.
 QString keptPickResultText(const KeptPick &pick, const PrizeTable &prizes);
 
-// What a main win of a ticket checked with Power Play paid: "$14 (2x)", "jackpot", "not
-// known" (no multiplier stored), or "not sold yet" (before Power Play's first drawing).
+// What a main win of a ticket checked with Power Play paid: "$14 (2x)", "$200 (fixed)"
+// (a fixed Power Play prize), "jackpot", "not known" (it depends on a multiplier that is
+// not stored), or "not sold yet" (before Power Play's first drawing).
 QString powerPlayWinText(const TicketWin &win);
 
 // What a scored pick's prize would have been with Power Play: "$8 (2x)", "jackpot", "no

@@ -63,7 +63,6 @@ TicketCheckResult checkTicket(const QVector<Drawing> &drawings, const Ticket &ti
 {
     TicketCheckResult result;
     result.ticket = ticket;
-    result.ticketPrice = prizes.ticketPrice;
     result.addOns = addOns;
     result.since = since.isValid() ? since : (drawings.isEmpty() ? QDate() : drawings.front().gameDate);
     for (const Drawing &d : drawings) {
@@ -73,26 +72,40 @@ TicketCheckResult checkTicket(const QVector<Drawing> &drawings, const Ticket &ti
             ++result.unplayable;
             continue;
         }
+        const DrawingPrizes paid = drawingPrizes(d.gameDate, prizes);
         ++result.played;
         if (!result.first.isValid())
             result.first = d.gameDate;
         result.last = d.gameDate;
-        const bool powerPlay = addOns.powerPlay && powerPlaySold(d.gameDate);
+        result.cost += paid.ticketPrice;
+        const auto priced = std::find_if(result.prices.begin(), result.prices.end(),
+                                         [&](const PricedDrawings &p) { return p.price == paid.ticketPrice; });
+        if (priced == result.prices.end())
+            result.prices.push_back({paid.ticketPrice, 1});
+        else
+            ++priced->drawings;
+
+        const bool powerPlay = addOns.powerPlay && paid.powerPlayPrice.has_value();
+        const int multiplier = d.addOns.powerPlay;
         if (powerPlay) {
             ++result.powerPlayPlayed;
-            if (d.addOns.powerPlay == 0) {
+            result.powerPlayCost += *paid.powerPlayPrice;
+            bool multiplies = false;
+            for (int i = 1; i < PrizeTierCount; ++i)
+                multiplies = multiplies || paid.powerPlayMultiplies(static_cast<PrizeTier>(i));
+            if (multiplies && multiplier == 0)
                 ++result.powerPlayNotKnown;
-                if (!multiplierDrawn(d.gameDate))
-                    ++result.powerPlayNoneDrawn;
-            }
         }
-        if (addOns.doublePlay && doublePlaySold(d.gameDate)) {
+        if (addOns.doublePlay && paid.doublePlayPrice) {
             ++result.doublePlayPlayed;
+            result.doublePlayCost += *paid.doublePlayPrice;
             if (const auto &dp = d.addOns.doublePlay) {
                 if (auto win = ticketWin(ticket, d, dp->whites, dp->powerBall)) {
+                    const int t = static_cast<int>(win->tier);
+                    win->prize = paid.doublePlay[t];
                     result.doublePlayWins.push_back(*win);
-                    ++result.doublePlayTierWins[static_cast<int>(win->tier)];
-                    result.doublePlayPrizes += prizes.doublePlayPrize(win->tier);
+                    ++result.doublePlayTierWins[t];
+                    result.doublePlayPrizes += paid.doublePlay[t];
                 }
             } else {
                 ++result.doublePlayNotKnown;
@@ -101,29 +114,34 @@ TicketCheckResult checkTicket(const QVector<Drawing> &drawings, const Ticket &ti
         std::optional<TicketWin> win = ticketWin(ticket, d, d.whites, d.powerBall);
         if (!win)
             continue;
-        ++result.tierWins[static_cast<int>(win->tier)];
+        const int t = static_cast<int>(win->tier);
+        ++result.tierWins[t];
         if (powerPlay)
-            win->multiplier = d.addOns.powerPlay;
+            win->multiplier = multiplier;
         if (win->tier == PrizeTier::FivePlusPower) {
             ++result.jackpots;
+        } else if (!paid.prize(win->tier)) {
+            ++result.winsNotKnown;
+            ++result.tierWinsNotKnown[t];
         } else {
-            double prize = prizes.prize(win->tier);
+            win->prize = paid.prize(win->tier);
+            double prize = *win->prize;
             if (powerPlay) {
-                if (win->multiplier == 0) {
-                    ++result.powerPlayWinsNotKnown;
+                win->powerPlayPrize = paid.powerPlayPrize(win->tier, multiplier);
+                if (win->powerPlayPrize) {
+                    result.powerPlayExtra += *win->powerPlayPrize - prize;
+                    prize = *win->powerPlayPrize;
                 } else {
-                    const double multiplied = prizes.powerPlayPrize(win->tier, win->multiplier);
-                    result.powerPlayExtra += multiplied - prize;
-                    prize = multiplied;
+                    ++result.powerPlayWinsNotKnown;
                 }
-                win->powerPlayPrize = prize;
             }
             result.fixedPrizes += prize;
+            result.tierPrizes[t] += prize;
         }
         result.wins.push_back(*win);
     }
-    result.addOnCost = AddOnPrice * (result.powerPlayPlayed + result.doublePlayPlayed);
-    result.cost = result.played * prizes.ticketPrice + result.addOnCost;
+    result.addOnCost = result.powerPlayCost + result.doublePlayCost;
+    result.cost += result.addOnCost;
     result.net = result.fixedPrizes + result.doublePlayPrizes - result.cost;
     return result;
 }

@@ -46,19 +46,28 @@ struct TicketWin {
     int whitesMatched = 0;
     bool powerMatched = false;
     PrizeTier tier = PrizeTier::PowerOnly;
-    // With Power Play, of a main win where it was sold: the multiplier drawn (0: not
-    // known) and what the tier paid with it (the tier's own prize when not known; 0 for
-    // the jackpot, never valued).
+    // What the tier paid on that drawing's date; none for the jackpot (never valued) and
+    // for a prize no source gives.
+    std::optional<double> prize;
+    // With Power Play, of a main win where it was sold: the multiplier drawn (0: none
+    // stored) and what the tier paid with it; none for the jackpot, and where it depends
+    // on a multiplier that is not stored ("not known").
     int multiplier = 0;
-    double powerPlayPrize = 0;
+    std::optional<double> powerPlayPrize;
 };
 
 // The tier a ticket wins against five white balls and a Powerball, if any, and the match.
 std::optional<TicketWin> ticketWin(const Ticket &ticket, const Drawing &drawing, const std::array<int, 5> &whites,
                                    int powerBall);
 
+// How many drawings were played at one ticket price.
+struct PricedDrawings {
+    double price = 0;
+    int drawings = 0;
+};
+
 // A ticket checked against every drawing on or after `since`, as if it had been played
-// in each of them at today's prices (one prize table for every era).
+// in each of them at the prize and price of each drawing's date.
 struct TicketCheckResult {
     Ticket ticket;
     QDate since;             // the first day counted: the given date, or the first drawing's
@@ -67,21 +76,27 @@ struct TicketCheckResult {
     int unplayable = 0;      // drawings on or after `since` under rules the ticket does not fit
     QVector<TicketWin> wins; // oldest first
     std::array<int, PrizeTierCount> tierWins{};
-    double ticketPrice = 0;
-    double cost = 0;        // played × ticket price, and the add-ons
+    // Dollars won in each tier (with Power Play, when played), and the wins of each tier
+    // whose prize is not known, left out of every total.
+    std::array<double, PrizeTierCount> tierPrizes{};
+    std::array<int, PrizeTierCount> tierWinsNotKnown{};
+    int winsNotKnown = 0;           // main wins below the jackpot whose prize is not known
+    QVector<PricedDrawings> prices; // the drawings played at each ticket price, first played first
+    double cost = 0;                // every ticket at its date's price, and the add-ons
     double fixedPrizes = 0; // every prize of the main drawings won but the jackpot (with Power Play's, when played)
     int jackpots = 0;       // counted, never valued
     double net = 0;         // fixedPrizes + doublePlayPrizes - cost
 
     TicketAddOns addOns;
     // Power Play: the drawings it was bought for (from its first drawing on), those of
-    // them without a stored multiplier ("Power Play not known"), the prize wins in those
-    // (valued at the plain prize), and what Power Play added to the fixed prizes.
+    // them whose prizes depend on a multiplier that is not stored ("Power Play not
+    // known"), the prize wins whose Power Play prize is not known (valued at the plain
+    // prize), and what Power Play added to the fixed prizes.
     int powerPlayPlayed = 0;
     int powerPlayNotKnown = 0;
-    int powerPlayNoneDrawn = 0; // of those, drawings from 2012-01-18 to 2014-01-18, when none was drawn
     int powerPlayWinsNotKnown = 0;
     double powerPlayExtra = 0;
+    double powerPlayCost = 0;
     // Double Play: the drawings it was bought for (from its first drawing on), those of
     // them without a stored Double Play drawing, its wins (oldest first) and prizes.
     int doublePlayPlayed = 0;
@@ -89,19 +104,22 @@ struct TicketCheckResult {
     QVector<TicketWin> doublePlayWins;
     std::array<int, PrizeTierCount> doublePlayTierWins{};
     double doublePlayPrizes = 0;
-    double addOnCost = 0; // $1 for each add-on of each drawing it was bought for
+    double doublePlayCost = 0;
+    double addOnCost = 0; // each add-on of each drawing it was bought for, at its price
 
     int prizeWins() const { return static_cast<int>(wins.size()); }
 };
 
 // Checks `ticket` against the drawings (oldest first) dated on or after `since` (every
-// drawing when `since` is invalid). A drawing of an era whose ranges the ticket does not
-// fit is not played and is counted in `unplayable`. A ticket equal to a drawing (white
-// numbers in any order, the same Powerball) wins the jackpot there. With the add-ons, each
-// drawing where an add-on was sold costs $1 more for it: Power Play multiplies every prize
-// but the jackpot by the drawing's multiplier (Match 5 pays PowerPlayMatchFive), and
-// Double Play plays the same numbers against the drawing's Double Play drawing with its own
-// prizes.
+// drawing when `since` is invalid), each at the prices and prizes of its date
+// (drawingPrizes; `prizes`, the user's table, for today's period). A drawing of an era
+// whose ranges the ticket does not fit is not played and is counted in `unplayable`. A
+// ticket equal to a drawing (white numbers in any order, the same Powerball) wins the
+// jackpot there. A win whose prize is not known is listed without an amount and counted
+// in `winsNotKnown`. With the add-ons, each drawing where an add-on was sold costs its
+// price more: Power Play pays its period's rule (the prize times the drawing's multiplier,
+// or a fixed amount), and Double Play plays the same numbers against the drawing's Double
+// Play drawing with its own prizes.
 TicketCheckResult checkTicket(const QVector<Drawing> &drawings, const Ticket &ticket, const QDate &since,
                               const PrizeTable &prizes, TicketAddOns addOns = {});
 

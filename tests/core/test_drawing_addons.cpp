@@ -59,7 +59,15 @@ TEST(DrawingAddOns, AddOnsThatBreakTheirDatesRulesRefuseTheRow)
         const char *problem;
     };
     const Case cases[] = {
-        {"2026-08-08,2,21,30,45,69,18,7,,,,,,", "the Power Play multiplier is 7, not one of 1, 2, 3, 4, 5 and 10"},
+        {"2026-08-08,2,21,30,45,69,18,7,,,,,,", "the Power Play multiplier is 7, not one of 2, 3, 4, 5 and 10"},
+        {"2003-01-04,1,2,3,4,5,6,6,,,,,,", "the Power Play multiplier is 6, not one of 2, 3, 4 and 5"},
+        {"2001-03-10,1,2,3,4,5,6,7,,,,,,", "the Power Play multiplier is 7, not one of 1, 2, 3, 4 and 5"},
+        {"2026-08-08,2,21,30,45,69,18,1,,,,,,",
+         "the Power Play multiplier is 1, but 1x was drawn only from 2001-03-07 to 2002-10-05"},
+        {"2002-10-09,1,2,3,4,5,6,1,,,,,,",
+         "the Power Play multiplier is 1, but 1x was drawn only from 2001-03-07 to 2002-10-05"},
+        {"2006-03-08,1,2,3,4,5,6,10,,,,,,", "the Power Play multiplier is 10, but 10x was first drawn on 2006-03-11"},
+        {"2026-08-08,2,21,30,45,69,18,0,,,,,,", "PowerPlay \"0\" is not a Power Play multiplier"},
         {"2000-11-01,1,2,3,4,5,6,2,,,,,,",
          "a Power Play multiplier is given for 2000-11-01, before Power Play began on "
          "2001-03-07"},
@@ -86,6 +94,26 @@ TEST(DrawingAddOns, AddOnsThatBreakTheirDatesRulesRefuseTheRow)
         EXPECT_EQ(result.problems[0].text(), file + ", line 2: " + c.problem);
         EXPECT_EQ(fileBytes(db.store.path()), before);
     }
+    // 1x and 10x at the ends of the spans they were drawn in.
+    for (const char *row : {"2001-03-07,1,2,3,4,5,6,1", "2002-10-05,1,2,3,4,5,6,1", "2006-03-11,1,2,3,4,5,6,10",
+                            "2026-08-08,2,21,30,45,69,18,10"}) {
+        SCOPED_TRACE(row);
+        TestDatabase db;
+        const QString file =
+            writeFile(db, "good.csv", QByteArray("GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall,PowerPlay\n") + row);
+        const ImportResult result = importDrawings(db.store, {file}, Today);
+        EXPECT_TRUE(result.ok) << result.summary().toStdString();
+    }
+}
+
+TEST(DrawingAddOns, ThePublishedAddOnsMeetTheirRules)
+{
+    int multipliers = 0;
+    for (const Drawing &d : bundledDrawings(BundledHistory::Whole)) {
+        EXPECT_EQ(addOnsProblem(d), QString()) << d.gameDate.toString(Qt::ISODate).toStdString();
+        multipliers += d.addOns.powerPlay != 0;
+    }
+    EXPECT_EQ(multipliers, 2702);
 }
 
 TEST(DrawingAddOns, ImportAddsWhatTheStoreLacksAndRefusesWhatDisagrees)
@@ -172,9 +200,99 @@ TEST(DrawingAddOns, ADatabaseOfAnEarlierVersionGainsThePublishedAddOnsAndStaysRe
     ASSERT_TRUE(bad);
     EXPECT_EQ(bad->size(), history.size());
     ASSERT_EQ(bad->addOnsLeftOut().size(), 1);
-    EXPECT_EQ(bad->leftOutWarning(), "warning: the add-ons stored for 2026-08-05 are not counted: the Power Play "
-                                     "multiplier is 9, not one of 1, 2, 3, 4, 5 and 10");
+    EXPECT_EQ(bad->leftOutWarnings(), QStringList{"warning: the add-ons stored for 2026-08-05 are not counted: the "
+                                                  "Power Play multiplier is 9, not one of 2, 3, 4, 5 and 10"});
     EXPECT_EQ(bad->addOnsOn(QDate(2026, 8, 5))->powerPlay, 2); // the published one stands in
+}
+
+TEST(DrawingAddOns, AnAddOnAgainstOneTheProgramShowsIsAConflictInEveryKindOfDatabase)
+{
+    // 2026-08-05 was published with Power Play 2x; these files say 3x.
+    const Drawing aug5 = makeDrawing(QDate(2026, 8, 5), {14, 20, 59, 60, 61}, 25);
+    const QByteArray own = "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall,PowerPlay\n"
+                           "2026-08-05,14,20,59,60,61,25,3\n";
+    const QByteArray ny = "Draw Date,Winning Numbers,Multiplier\n08/05/2026,14 20 59 60 61 25,3\n";
+    struct Case {
+        const char *name;
+        bool exists;      // the database is there before the import
+        bool earlier;     // as a version before the add-ons made it
+        const char *from; // where the 2x the conflict names comes from
+    };
+    const Case cases[] = {
+        {"made by an import of the numbers alone", true, false, "published"},
+        {"of an earlier version", true, true, "stored"},
+        {"created by the import", false, false, "published"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabase db({aug5}, c.exists);
+        if (c.earlier)
+            execSql(db.store.path(), QStringLiteral("DROP TABLE DrawingAddOns"));
+        const QByteArray before = fileBytes(db.store.path());
+        const QString file = writeFile(db, "three.csv", own);
+        const QString why =
+            QStringLiteral("the drawing of 2026-08-05 here has the Power Play multiplier 3x, not 2x %1 for that date")
+                .arg(QLatin1String(c.from));
+        const ImportResult imported = importDrawings(db.store, {file}, Today);
+        EXPECT_FALSE(imported.ok);
+        ASSERT_EQ(imported.conflicts.size(), 1) << imported.summary().toStdString();
+        EXPECT_EQ(imported.conflicts[0].text(), file + ", line 2: " + why);
+        // The update reads what it downloads through the same import.
+        const ImportResult updated = importDrawingsData(db.store, "data.ny.gov", ny, Today);
+        ASSERT_EQ(updated.conflicts.size(), 1) << updated.summary().toStdString();
+        EXPECT_EQ(updated.conflicts[0].text(), "data.ny.gov, line 2: " + why);
+        EXPECT_EQ(fileBytes(db.store.path()), before);
+        EXPECT_EQ(db.store.exists(), c.exists);
+        if (!c.exists)
+            continue;
+        // Enter Results refuses it too, and the published 2x is still what the history shows.
+        QString error;
+        EXPECT_FALSE(db.store.AppendDrawing(with(aug5, 3), &error));
+        EXPECT_EQ(error,
+                  QStringLiteral("The drawing of 2026-08-05 has the Power Play multiplier 3x, not 2x %1 for that "
+                                 "date in \"%2\".")
+                      .arg(QLatin1String(c.from), db.store.path()));
+        EXPECT_EQ(fileBytes(db.store.path()), before);
+        const auto history = DrawingHistory::read(db.store, &error);
+        ASSERT_TRUE(history) << error.toStdString();
+        EXPECT_EQ(history->addOnsOn(aug5.gameDate)->powerPlay, 2);
+        // The published 2x itself is no conflict.
+        const ImportResult same =
+            importDrawings(db.store, {writeFile(db, "two.csv", QByteArray(own).replace(",3\n", ",2\n"))}, Today);
+        EXPECT_TRUE(same.ok) << same.summary().toStdString();
+        EXPECT_EQ(DrawingHistory::read(db.store, &error)->addOnsOn(aug5.gameDate)->powerPlay, 2);
+    }
+}
+
+TEST(DrawingAddOns, AStoredMultiplierThatIsNoneOfItsDatesIsLeftOutWithItsReason)
+{
+    // The stored PowerPlay as SQL, and the value the reason names.
+    struct Case {
+        const char *sql;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"99", "the Power Play multiplier is 99, not one of 2, 3, 4, 5 and 10"},
+        {"'abc'", "the Power Play multiplier is abc, not one of 2, 3, 4, 5 and 10"},
+        {"2.5", "the Power Play multiplier is 2.5, not one of 2, 3, 4, 5 and 10"},
+        {"'2.5'", "the Power Play multiplier is 2.5, not one of 2, 3, 4, 5 and 10"},
+        {"0", "the Power Play multiplier is 0, not one of 2, 3, 4, 5 and 10"},
+        {"1", "the Power Play multiplier is 1, but 1x was drawn only from 2001-03-07 to 2002-10-05"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        TestDatabase db({Aug8});
+        execSql(db.store.path(),
+                QStringLiteral("INSERT INTO DrawingAddOns (GameDate, PowerPlay) VALUES ('2026-08-08', %1)")
+                    .arg(QLatin1String(c.sql)));
+        QString error;
+        const auto history = DrawingHistory::read(db.store, &error);
+        ASSERT_TRUE(history) << error.toStdString();
+        EXPECT_EQ(history->size(), 1);
+        ASSERT_EQ(history->addOnsLeftOut().size(), 1);
+        EXPECT_EQ(history->addOnsLeftOut()[0].reason, QString::fromUtf8(c.reason));
+        EXPECT_EQ(history->addOnsOn(Aug8.gameDate), nullptr);
+    }
 }
 
 TEST(DrawingAddOns, TheFirstAppendOfThisVersionUpgradesInItsTransaction)

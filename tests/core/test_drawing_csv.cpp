@@ -297,6 +297,41 @@ TEST(DrawingCsv, BadRowsOfThePublishedFormatsNameTheirProblem)
     EXPECT_EQ(texas.rowErrors[0].reason, "the row does not start with \"Powerball\"");
 }
 
+TEST(DrawingCsv, AMultiplierOfZeroIsABadRowButTheResultsSitesZeroXIsNone)
+{
+    struct Case {
+        const char *name;
+        QByteArray text;
+        const char *reason; // of the row on line 2 (line 1 for Texas); empty: read, without a multiplier
+    };
+    const Case cases[] = {
+        {"own", "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall,PowerPlay\n2026-08-05,14,20,59,60,61,25,0\n",
+         "PowerPlay \"0\" is not a Power Play multiplier"},
+        {"New York", "Draw Date,Winning Numbers,Multiplier\n08/05/2026,14 20 59 60 61 25,0\n",
+         "Multiplier \"0\" is not a Power Play multiplier"},
+        {"Texas", "Powerball,8,5,2026,14,20,59,60,61,25,0\n", "the Power Play \"0\" is not a Power Play multiplier"},
+        {"numbered columns", "draw_date,n1,n2,n3,n4,n5,bonus,multiplier\n2026-08-05,14,20,59,60,61,25,0\n",
+         "multiplier \"0\" is not a Power Play multiplier"},
+        {"results text", "08/05/2026  14 20 59 60 61 25 0\n", "the Power Play \"0\" is not a multiplier"},
+        {"results site", "date,white_balls,red_ball,power_play\n08/05/2026,14|20|59|60|61,25,0\n",
+         "power_play \"0\" is not a Power Play multiplier"},
+        {"results site, 0X", "date,white_balls,red_ball,power_play\n08/05/2026,14|20|59|60|61,25,0X\n", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CsvDrawings read = readDrawingsCsv(c.text);
+        ASSERT_TRUE(read.fileError.isEmpty()) << read.fileError.toStdString();
+        if (*c.reason == 0) {
+            ASSERT_TRUE(read.rowErrors.isEmpty()) << read.rowErrors[0].reason.toStdString();
+            ASSERT_EQ(read.drawings.size(), 1);
+            EXPECT_TRUE(read.drawings[0].addOns.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(read.rowErrors.size(), 1);
+        EXPECT_EQ(read.rowErrors[0].reason, QString::fromUtf8(c.reason));
+    }
+}
+
 TEST(DrawingCsv, ReadsAStreamAcrossItsBlocks)
 {
     // Rows long enough to cross several blocks, one quoted field spanning a block

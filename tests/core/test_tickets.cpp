@@ -5,6 +5,7 @@
 #include "store/DrawingImport.h"
 #include "store/PickStore.h"
 #include "tickets/Backtest.h"
+#include "tickets/BacktestText.h"
 #include "tickets/KeptPickText.h"
 #include "tickets/Money.h"
 #include "tickets/TicketCheck.h"
@@ -159,13 +160,17 @@ TEST(CheckTicket, PowerPlayMultipliesByTheDrawingsMultiplierAndCostsADollarMore)
     EXPECT_EQ(both.doublePlayPlayed, 3);
     EXPECT_EQ(both.doublePlayNotKnown, 3);
 
-    // 2013-01-05 26 30 49 51 54 PB 25 had no multiplier: the 2+PB is counted at $7 apart.
-    const TicketCheckResult unknown = checkTicket(publishedBetween(QDate(2013, 1, 5), QDate(2013, 1, 5)),
-                                                  Ticket{{26, 30, 1, 2, 3}, 25}, QDate(), prizes, {true, false});
+    // 2022-12-14 typed in without its multiplier: the 4 is counted at $100 apart, its
+    // Power Play prize not known.
+    QVector<Drawing> typedIn = {december[1]};
+    typedIn[0].addOns = {};
+    const TicketCheckResult unknown = checkTicket(typedIn, ticket, QDate(), prizes, {true, false});
     EXPECT_EQ(unknown.powerPlayNotKnown, 1);
     EXPECT_EQ(unknown.powerPlayWinsNotKnown, 1);
-    EXPECT_EQ(unknown.fixedPrizes, 7);
+    EXPECT_EQ(unknown.fixedPrizes, 100);
     EXPECT_EQ(unknown.wins[0].multiplier, 0);
+    EXPECT_EQ(unknown.wins[0].powerPlayPrize, std::nullopt);
+    EXPECT_EQ(powerPlayWinText(unknown.wins[0]), "not known");
 
     // Match 5 pays $2,000,000 with Power Play whatever the multiplier; the jackpot is never
     // multiplied; before 2001-03-07 Power Play was not sold.
@@ -182,7 +187,145 @@ TEST(CheckTicket, PowerPlayMultipliesByTheDrawingsMultiplierAndCostsADollarMore)
     const TicketCheckResult early =
         checkTicket(bundledHistory().mid(0, 10), Ticket{{1, 2, 3, 4, 5}, 6}, QDate(), prizes, {true, true});
     EXPECT_EQ(early.powerPlayPlayed, 0);
-    EXPECT_EQ(early.cost, 20);
+    EXPECT_EQ(early.cost, 10); // $1 a ticket in 1997
+}
+
+// Real drawings of every period, each won at Match 5, 4+PB or the Powerball alone, paid what
+// was published for that date, with Power Play by the rule of each of its five periods.
+TEST(CheckTicket, RealWinsOfEveryPeriodPayTheirPublishedPrizes)
+{
+    struct Case {
+        QDate date;
+        std::array<int, 5> whites;
+        int powerBall;
+        PrizeTier tier;
+        double prize;
+        std::optional<double> powerPlayPrize; // none: Power Play not sold yet
+        double cost;                          // one ticket with Power Play where it was sold
+    };
+    const Case cases[] = {
+        // 1998-03-07 21 30 32 36 42 PB 33: $1 a ticket, no Power Play.
+        {{1998, 3, 7}, {21, 30, 32, 36, 42}, 1, PrizeTier::Five, 100'000, std::nullopt, 1},
+        {{1998, 3, 7}, {21, 30, 32, 36, 1}, 33, PrizeTier::FourPlusPower, 5'000, std::nullopt, 1},
+        {{1998, 3, 7}, {1, 2, 3, 4, 5}, 33, PrizeTier::PowerOnly, 3, std::nullopt, 1},
+        // 2001-06-09 (3x) 20 23 37 42 43 PB 27: every prize times the multiplier, Match 5 too.
+        {{2001, 6, 9}, {20, 23, 37, 42, 43}, 1, PrizeTier::Five, 100'000, 300'000, 2},
+        // 2004-05-05 (3x) 9 16 21 25 32 PB 8.
+        {{2004, 5, 5}, {9, 16, 21, 25, 32}, 1, PrizeTier::Five, 100'000, 300'000, 2},
+        {{2004, 5, 5}, {9, 16, 21, 25, 1}, 8, PrizeTier::FourPlusPower, 5'000, 15'000, 2},
+        // 2007-02-03 (5x) 12 13 20 33 42 PB 37: the 2005 prizes.
+        {{2007, 2, 3}, {12, 13, 20, 33, 42}, 1, PrizeTier::Five, 200'000, 1'000'000, 2},
+        {{2007, 2, 3}, {12, 13, 20, 33, 1}, 37, PrizeTier::FourPlusPower, 10'000, 50'000, 2},
+        // 2010-07-14 (3x) 20 21 23 38 42 PB 6: Match 5 with Power Play a fixed $1,000,000.
+        {{2010, 7, 14}, {20, 21, 23, 38, 42}, 1, PrizeTier::Five, 200'000, 1'000'000, 2},
+        {{2010, 7, 14}, {20, 21, 23, 38, 1}, 6, PrizeTier::FourPlusPower, 10'000, 30'000, 2},
+        // 2012-01-14 (5x), the last $1 drawing: the Powerball alone $3.
+        {{2012, 1, 14}, {2, 3, 4, 5, 6}, 1, PrizeTier::PowerOnly, 3, 15, 2},
+        // 2012-01-18 and 2013-05-18, no multiplier drawn: $2 a ticket, Power Play's fixed prizes.
+        {{2012, 1, 18}, {1, 2, 3, 4, 5}, 28, PrizeTier::PowerOnly, 4, 12, 3},
+        {{2013, 5, 18}, {10, 13, 14, 22, 52}, 3, PrizeTier::Five, 1'000'000, 2'000'000, 3},
+        {{2013, 5, 18}, {10, 13, 14, 22, 1}, 11, PrizeTier::FourPlusPower, 10'000, 40'000, 3},
+        {{2013, 5, 18}, {10, 13, 1, 2, 3}, 11, PrizeTier::TwoPlusPower, 7, 14, 3},
+        // 2014-06-07 (2x) 28 30 35 58 59 PB 15: multiplied again, Match 5 a fixed $2,000,000.
+        {{2014, 6, 7}, {28, 30, 35, 58, 59}, 1, PrizeTier::Five, 1'000'000, 2'000'000, 3},
+        {{2014, 6, 7}, {28, 30, 35, 58, 1}, 15, PrizeTier::FourPlusPower, 10'000, 20'000, 3},
+        // 2017-03-04 (3x) 2 18 19 22 63 PB 19: today's prizes.
+        {{2017, 3, 4}, {2, 18, 19, 22, 63}, 1, PrizeTier::Five, 1'000'000, 2'000'000, 3},
+        {{2017, 3, 4}, {2, 18, 19, 22, 1}, 19, PrizeTier::FourPlusPower, 50'000, 150'000, 3},
+    };
+    const PrizeTable prizes;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString() + " " + prizeTierName(c.tier).toStdString());
+        const QVector<Drawing> drawn = publishedBetween(c.date, c.date);
+        ASSERT_EQ(drawn.size(), 1);
+        const Ticket ticket{c.whites, c.powerBall};
+        const TicketCheckResult plain = checkTicket(drawn, ticket, QDate(), prizes);
+        ASSERT_EQ(plain.wins.size(), 1);
+        EXPECT_EQ(plain.wins[0].tier, c.tier);
+        EXPECT_EQ(plain.wins[0].prize, c.prize);
+        EXPECT_EQ(plain.fixedPrizes, c.prize);
+        const TicketCheckResult r = checkTicket(drawn, ticket, QDate(), prizes, {true, false});
+        EXPECT_EQ(r.wins[0].powerPlayPrize, c.powerPlayPrize);
+        EXPECT_EQ(r.fixedPrizes, c.powerPlayPrize.value_or(c.prize));
+        EXPECT_EQ(r.powerPlayNotKnown, 0);
+        EXPECT_EQ(r.cost, c.cost);
+    }
+}
+
+// The user's prize table prices today's period only; earlier ones keep what was published.
+TEST(CheckTicket, ThePrizeTableIsTodaysPeriodsAndEarlierOnesKeepTheirOwn)
+{
+    PrizeTable prizes;
+    prizes.fixed[static_cast<int>(PrizeTier::Five)] = 3'000'000;
+    prizes.ticketPrice = 5;
+    const QVector<Drawing> drawn =
+        publishedBetween(QDate(2014, 6, 7), QDate(2014, 6, 7)) + publishedBetween(QDate(2017, 3, 4), QDate(2017, 3, 4));
+    const TicketCheckResult r2014 = checkTicket(drawn, Ticket{{28, 30, 35, 58, 59}, 1}, QDate(), prizes);
+    EXPECT_EQ(r2014.fixedPrizes, 1'000'000);
+    const TicketCheckResult r2017 = checkTicket(drawn, Ticket{{2, 18, 19, 22, 63}, 1}, QDate(), prizes);
+    EXPECT_EQ(r2017.fixedPrizes, 3'000'000);
+    EXPECT_EQ(r2014.cost, 2 + 5);
+    ASSERT_EQ(r2014.prices.size(), 2);
+    EXPECT_EQ(ticketPricesText(r2014.prices, QLocale::c()), "1 drawing at $2 and 1 at $5");
+}
+
+// A ticket played in every bundled drawing since 1997 costs what each drawing's ticket cost.
+TEST(CheckTicket, ATicketPlayedSince1997CostsEachDrawingsPrice)
+{
+    const QVector<Drawing> all = bundledDrawings(BundledHistory::Whole);
+    const Ticket ticket{{5, 11, 22, 33, 44}, 7};
+    const TicketCheckResult r = checkTicket(all, ticket, QDate(), PrizeTable{});
+    EXPECT_EQ(r.played, 3'261);
+    ASSERT_EQ(r.prices.size(), 2);
+    EXPECT_EQ(r.prices[0].price, 1);
+    EXPECT_EQ(r.prices[0].drawings, 1'483); // 1997-11-01 to 2012-01-14
+    EXPECT_EQ(r.prices[1].price, 2);
+    EXPECT_EQ(r.prices[1].drawings, 1'778); // from 2012-01-18
+    EXPECT_EQ(r.cost, 5'039);
+    EXPECT_EQ(ticketPricesText(r.prices, QLocale::c()), "1,483 drawings at $1 and 1,778 at $2");
+    // Power Play $1 more from 2001-03-07, Double Play $1 more from 2021-08-23.
+    const TicketCheckResult both = checkTicket(all, ticket, QDate(2012, 1, 1), PrizeTable{}, {true, true});
+    const int from2012 = 1'778 + 4; // 2012-01-04 to 2012-01-14 at $1
+    EXPECT_EQ(both.played, from2012);
+    EXPECT_EQ(both.powerPlayPlayed, from2012);
+    EXPECT_GT(both.doublePlayPlayed, 0);
+    EXPECT_EQ(both.cost, 4 * 1 + 1'778 * 2 + from2012 + both.doublePlayPlayed);
+}
+
+// Below the jackpot the prizes of 1992 to 1997 are not known: a win there is listed with its
+// tier and no amount, and the totals say they leave it out.
+TEST(CheckTicket, AWinOfAPeriodWhosePrizesAreNotKnownHasNoAmount)
+{
+    const QVector<Drawing> drawings{
+        makeDrawing({1995, 6, 7}, {1, 2, 3, 4, 45}, 6),    // 4+PB, 1992-1997 rules (1 to 45)
+        makeDrawing({1995, 6, 10}, {1, 2, 3, 4, 9}, 6),    // the jackpot: counted as ever
+        makeDrawing({1998, 3, 7}, {1, 20, 30, 40, 41}, 6), // 1+PB: $4
+    };
+    const TicketCheckResult r = checkTicket(drawings, Ticket{{1, 2, 3, 4, 9}, 6}, QDate(), PrizeTable{});
+    ASSERT_EQ(r.wins.size(), 3);
+    EXPECT_EQ(r.wins[0].tier, PrizeTier::FourPlusPower);
+    EXPECT_EQ(r.wins[0].prize, std::nullopt);
+    EXPECT_EQ(winPrizeText(r.wins[0]), "prize not known");
+    EXPECT_EQ(winPrizeText(r.wins[1]), "jackpot");
+    EXPECT_EQ(winPrizeText(r.wins[2]), "$4");
+    EXPECT_EQ(r.jackpots, 1);
+    EXPECT_EQ(r.winsNotKnown, 1);
+    EXPECT_EQ(r.tierWinsNotKnown[static_cast<int>(PrizeTier::FourPlusPower)], 1);
+    EXPECT_EQ(r.fixedPrizes, 4);
+    EXPECT_EQ(r.cost, 3);
+    EXPECT_EQ(prizesNotKnownText(r, QLocale::c()),
+              "Prize not known: 1 win in drawings whose prizes below the jackpot no source gives (1992-04-22 to "
+              "1997-10-29) is listed without an amount and left out of the prizes won.");
+
+    KeptPick pick;
+    pick.drawingDate = drawings[0].gameDate;
+    pick.whites = {1, 2, 3, 4, 9};
+    pick.powerBall = 6;
+    pick.whitesMatched = 4;
+    pick.powerMatched = true;
+    pick.drawn = drawings[0];
+    EXPECT_EQ(keptPickResultText(pick, PrizeTable{}), "prize not known");
+    EXPECT_EQ(keptPickPrize(pick, PrizeTable{}), std::nullopt);
 }
 
 TEST(CheckTicket, DoublePlayPlaysTheNumbersAgainstItsOwnDrawingWithItsOwnPrizes)
@@ -248,7 +391,7 @@ TEST(KeptPickText, AScoredPickSaysWhatEachAddOnWouldHaveWon)
     waiting.drawingDate = june3.gameDate;
     const Case cases[] = {
         {scored({14, 16, 38, 1, 2}, 12, june3), "$100", "$300 (3x)", "no prize"},
-        {scored({14, 16, 38, 55, 64}, 1, june3), "$1,000,000", "$2,000,000 (3x)", "no prize"},
+        {scored({14, 16, 38, 55, 64}, 1, june3), "$1,000,000", "$2,000,000 (fixed)", "no prize"},
         {scored({26, 28, 31, 56, 64}, 13, june3), "no prize", "no prize", "$10,000,000 (5+PB)"},
         {scored({1, 2, 3, 4, 64}, 13, june3), "no prize", "no prize", "$10 (1+PB)"},
         {scored({1, 2, 3, 4, 5}, 26, june3), "no prize", "no prize", "no prize"},
@@ -565,10 +708,23 @@ TEST(Backtest, AHandfulOfPredictionsIsTooFewToTell)
         const QVector<Drawing> drawings = randomDrawings(drawingDays(QDate(2016, 1, 2), BacktestWarmup + n), 11);
         const BacktestResult r = runBacktest(DrawingHistory::fromDrawings(drawings), 1);
         EXPECT_EQ(r.verdict.contains("too few drawings to tell"), n < 45) << r.verdict.toStdString();
+        // Below the minimum no interval is shown: a dash and why, never "0.00 to 0.00".
+        const QVector<BacktestFigureRow> rows = backtestFigureRows(r);
+        EXPECT_EQ(rows[1].superPick == QStringLiteral("\u2014"), n < 45) << rows[1].superPick.toStdString();
+        EXPECT_EQ(rows[3].quickPick == QStringLiteral("\u2014"), n < 45);
         if (n == 44) {
             EXPECT_TRUE(r.verdict.endsWith("the 95% intervals hold from 45 drawings on.")) << r.verdict.toStdString();
+            EXPECT_EQ(rows[1].chance, "fewer than 45 drawings: the 95% intervals hold from 45 on");
+            EXPECT_TRUE(backtestDifferenceText(r).endsWith(
+                "(no 95% interval: fewer than 45 drawings: the 95% intervals hold from 45 on)"));
         }
     }
+    // One prediction: its one drawing, in the words of one.
+    const QVector<Drawing> one = randomDrawings(drawingDays(QDate(2016, 1, 2), BacktestWarmup + 1), 11);
+    const BacktestResult single = runBacktest(DrawingHistory::fromDrawings(one), 1);
+    EXPECT_EQ(backtestDrawingsText(single.predictions, QLocale::c()), "1 drawing");
+    for (const BacktestFigureRow &row : backtestFigureRows(single))
+        EXPECT_FALSE(row.superPick.contains(" to ") || row.quickPick.contains(" to ")) << row.caption.toStdString();
 }
 
 TEST(Backtest, TheVerdictSaysWhatTheIntervalsShow)

@@ -604,6 +604,45 @@ TEST(CommandLine, CheckWithTheAddOnsPlaysEachWhereItWasSold)
     EXPECT_EQ(r["net"].toDouble(), fixed + doublePlay["prizesWon"].toDouble() - r["cost"].toDouble());
 }
 
+// On the whole bundled history each drawing costs and pays what it did on its date.
+TEST(CommandLine, CheckPricesAndPaysEachDrawingByItsDate)
+{
+    TestDatabase db(bundledDrawings(BundledHistory::Whole));
+    const ProgramRun json =
+        runProgram({"--database", db.store.path(), "check", "5", "11", "22", "33", "44", "7", "--json"}, QString(),
+                   QString(), scratchSettings());
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    const QJsonObject r = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(r["cost"].toDouble(), 5'039);
+    EXPECT_EQ(r["ticketPrices"].toArray(), (QJsonArray{QJsonObject{{"price", 1}, {"drawings", 1'483}},
+                                                       QJsonObject{{"price", 2}, {"drawings", 1'778}}}));
+    EXPECT_EQ(r["pricedAt"].toString(), "at the prize and price of each drawing's date");
+    EXPECT_EQ(r["winsPrizeNotKnown"].toInt(), 0);
+    const ProgramRun text = runProgram({"--database", db.store.path(), "check", "5", "11", "22", "33", "44", "7"},
+                                       QString(), QString(), scratchSettings());
+    EXPECT_TRUE(text.out.contains("Played every drawing since 1997-11-01, at the prize and price of each drawing's "
+                                  "date:\n"))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("  Cost              $5,039 (1,483 drawings at $1 and 1,778 at $2)\n"));
+
+    // 2013-05-18 10 13 14 22 52 PB 11: Match 5, $1,000,000, and a fixed $2,000,000 with
+    // Power Play, though no multiplier was drawn then.
+    const ProgramRun played = runProgram(
+        {"--database", db.store.path(), "check", "10", "13", "14", "22", "52", "3", "--power-play", "--json"},
+        QString(), QString(), scratchSettings());
+    ASSERT_EQ(played.status, 0) << played.err.toStdString();
+    const QJsonObject p = QJsonDocument::fromJson(played.out).object();
+    QJsonObject match5;
+    for (const QJsonValue &w : p["wins"].toArray())
+        if (w.toObject()["date"].toString() == "2013-05-18")
+            match5 = w.toObject();
+    EXPECT_EQ(match5["tier"].toString(), "5");
+    EXPECT_EQ(match5["prize"].toDouble(), 1'000'000);
+    EXPECT_TRUE(match5["powerPlayMultiplier"].isNull());
+    EXPECT_EQ(match5["powerPlayPrize"].toDouble(), 2'000'000);
+    EXPECT_EQ(p["powerPlay"].toObject()["drawingsNotKnown"].toInt(), 0);
+}
+
 TEST(CommandLine, PicksAndBacktest)
 {
     TestDatabase db(bundledHistory());
@@ -936,6 +975,26 @@ TEST(CommandLine, PicksOnALockedDatabaseSaysItIsInUseOnce)
                                           "again in a moment.\n")
                                .arg(db.store.path())
                                .toUtf8());
+    }
+}
+
+TEST(CommandLine, EveryLineOfAWarningAboutStoredAddOnsNamesTheProgram)
+{
+    TestDatabase db(
+        {makeDrawing({2026, 8, 8}, {2, 21, 30, 45, 69}, 18), makeDrawing({2026, 8, 10}, {7, 16, 38, 52, 64}, 26)});
+    execSql(db.store.path(), "INSERT INTO DrawingAddOns (GameDate, PowerPlay) VALUES ('2026-08-08', 99), "
+                             "('2026-08-10', 7)");
+    for (const char *command : {"check", "chances"}) {
+        SCOPED_TRACE(command);
+        QStringList arguments{"--database", db.store.path(), command};
+        if (QByteArray(command) == "check")
+            arguments << QStringList{"1", "2", "3", "4", "5", "6"};
+        const ProgramRun run = runProgram(arguments, QString(), QString(), scratchSettings());
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QList<QByteArray> lines = run.err.trimmed().split('\n');
+        EXPECT_EQ(lines.size(), 2) << run.err.toStdString();
+        for (const QByteArray &line : lines)
+            EXPECT_TRUE(line.startsWith("quorvane: warning: the add-ons stored for 2026-08-")) << line.toStdString();
     }
 }
 

@@ -392,7 +392,7 @@ TEST_F(EnterResultsTest, AnOptionalMultiplierIsCheckedAndStoredWithTheDrawing)
     dialog->PowerPlayBox->setText("7");
     QTest::mouseClick(dialog->UpdateDB, Qt::LeftButton);
     ASSERT_EQ(fakes.messages.shown.size(), 1);
-    EXPECT_EQ(fakes.messages.shown[0].text, "Power Play: Only the multipliers 1, 2, 3, 4, 5 and 10 are allowed!");
+    EXPECT_EQ(fakes.messages.shown[0].text, "Power Play: Only the multipliers 2, 3, 4 and 5 are allowed!");
     EXPECT_EQ(dialog->focusWidget(), dialog->PowerPlayBox);
     EXPECT_EQ(rowCount(), 817);
 

@@ -247,14 +247,17 @@ TEST_F(TicketsFixture, CheckATicketRefusesABadBoxThenCountsItsWins)
     EXPECT_EQ(row(wins, 0)[0], shortDateText(first.gameDate));
     const QTreeWidget *tiers = list(*window, "TierList");
     ASSERT_EQ(tiers->topLevelItemCount(), 9);
-    EXPECT_EQ(row(tiers, 0), (QStringList{"5+PB", "jackpot", "1"}));
-    EXPECT_EQ(row(tiers, 1), (QStringList{"5", "$1,000,000", "0"}));
+    EXPECT_EQ(row(tiers, 0), (QStringList{"5+PB", "1", "jackpot"}));
+    EXPECT_EQ(row(tiers, 1), (QStringList{"5", "0", "$0"}));
     int counted = 0;
     for (int i = 0; i < 9; ++i)
-        counted += tiers->topLevelItem(i)->text(2).toInt();
+        counted += tiers->topLevelItem(i)->text(1).toInt();
     EXPECT_EQ(counted, wins->topLevelItemCount());
     EXPECT_EQ(label(*window, "Tickets")->text(), "817");
-    EXPECT_EQ(label(*window, "Cost")->text(), "$1,634");
+    EXPECT_EQ(label(*window, "Cost")->text(), "$817"); // $1 a ticket until 2012
+    EXPECT_TRUE(label(*window, "Note")
+                    ->text()
+                    .startsWith("Every drawing at the prize and price of each drawing's date (817 drawings at $1)."));
     EXPECT_EQ(label(*window, "Jackpots")->text(), "1, not valued");
     EXPECT_EQ(control<QGroupBox>(*window, "Money")->title(), "Played in every drawing since 11/1/1997");
 
@@ -262,14 +265,14 @@ TEST_F(TicketsFixture, CheckATicketRefusesABadBoxThenCountsItsWins)
     control<QDateEdit>(*window, "SinceDate")->setDate(QDate(2005, 1, 1));
     button(*window, "Check")->click();
     EXPECT_EQ(label(*window, "Jackpots")->text(), "0, not valued");
-    EXPECT_EQ(row(list(*window, "TierList"), 0), (QStringList{"5+PB", "jackpot", "0"}));
+    EXPECT_EQ(row(list(*window, "TierList"), 0), (QStringList{"5+PB", "0", "jackpot"}));
 
     // With Power Play, from its first drawing (3/7/2001) on: $1 more in each of the 468
     // drawings it was sold in, and each prize times the drawing's multiplier.
     control<QDateEdit>(*window, "SinceDate")->setDate(QDate(1997, 11, 1));
     control<QCheckBox>(*window, "PowerPlay")->setChecked(true);
     button(*window, "Check")->click();
-    EXPECT_EQ(label(*window, "Cost")->text(), "$2,102");
+    EXPECT_EQ(label(*window, "Cost")->text(), "$1,285");
     EXPECT_FALSE(wins->isColumnHidden(4));
     EXPECT_EQ(row(wins, 0)[4], "not sold yet");
     const DrawingHistory published = DrawingHistory::fromDrawings(bundledHistory());

@@ -60,8 +60,9 @@ CheckTicketWindow::CheckTicketWindow(const Services &services, const DrawingStor
     sinceLabel->setBuddy(m_since);
     m_powerPlay = new QCheckBox(QStringLiteral("&Power Play"), this);
     m_powerPlay->setObjectName(QStringLiteral("PowerPlay"));
-    m_powerPlay->setToolTip(QStringLiteral("$1 more a drawing from 3/7/2001 on: every prize but the jackpot times "
-                                           "the drawing's multiplier"));
+    m_powerPlay->setToolTip(QStringLiteral("$1 more a drawing from 3/7/2001 on: every prize but the jackpot paid "
+                                           "by the Power Play rule of the drawing's date (times its multiplier, or "
+                                           "a fixed amount)"));
     m_doublePlay = new QCheckBox(QStringLiteral("&Double Play"), this);
     m_doublePlay->setObjectName(QStringLiteral("DoublePlay"));
     m_doublePlay->setToolTip(QStringLiteral("$1 more a drawing from 8/23/2021 on: the same numbers against the "
@@ -77,8 +78,7 @@ CheckTicketWindow::CheckTicketWindow(const Services &services, const DrawingStor
                       {3, 4}, 1);
     m_wins->setColumnHidden(4, true);
     m_wins->setAccessibleName(QStringLiteral("Drawings where the ticket wins"));
-    m_tiers =
-        makeList("TierList", {QStringLiteral("Tier"), QStringLiteral("Prize"), QStringLiteral("Wins")}, {1, 2}, 0);
+    m_tiers = makeList("TierList", {QStringLiteral("Tier"), QStringLiteral("Wins"), QStringLiteral("Won")}, {1, 2}, 0);
     m_tiers->setAccessibleName(QStringLiteral("Wins per tier"));
 
     m_money = new QGroupBox(this);
@@ -255,14 +255,13 @@ void CheckTicketWindow::check()
         const QString withPowerPlay = addOns.powerPlay ? powerPlayWinText(w) : QString();
         rows.push_back({w.drawing.gameDate,
                         {shortDateText(w.drawing.gameDate), numbersText(w.drawing.whites, w.drawing.powerBall),
-                         prizeTierName(w.tier), tierPrizeText(w.tier, prizes), withPowerPlay}});
+                         prizeTierName(w.tier), winPrizeText(w), withPowerPlay}});
     }
     for (const TicketWin &w : r.doublePlayWins) {
         const DoublePlayNumbers &dp = *w.drawing.addOns.doublePlay;
         rows.push_back({w.drawing.gameDate,
                         {shortDateText(w.drawing.gameDate), numbersText(dp.whites, dp.powerBall),
-                         QStringLiteral("Double Play ") + prizeTierName(w.tier),
-                         dollarText(prizes.doublePlayPrize(w.tier)), QString()}});
+                         QStringLiteral("Double Play ") + prizeTierName(w.tier), winPrizeText(w), QString()}});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.date < b.date; });
     m_wins->clear();
@@ -283,7 +282,10 @@ void CheckTicketWindow::check()
     m_tiers->clear();
     for (int i = 0; i < PrizeTierCount; ++i) {
         const auto tier = static_cast<PrizeTier>(i);
-        addRow(m_tiers, {prizeTierName(tier), tierPrizeText(tier, prizes), QString::number(r.tierWins[i])});
+        QString won = tier == PrizeTier::FivePlusPower ? QStringLiteral("jackpot") : dollarText(r.tierPrizes[i]);
+        if (r.tierWinsNotKnown[i] > 0)
+            won += QStringLiteral(" (%1 prize not known)").arg(r.tierWinsNotKnown[i]);
+        addRow(m_tiers, {prizeTierName(tier), QString::number(r.tierWins[i]), won});
     }
     fitColumns(m_tiers);
     showAllRows(m_tiers);
@@ -313,10 +315,17 @@ void CheckTicketWindow::check()
     m_moneyValues[4]->setText(QStringLiteral("%1, not valued").arg(r.jackpots));
     m_moneyValues[5]->setText(dollarText(r.net));
     m_money->show();
-    QString note = QStringLiteral("Today's prizes and a %1 ticket, for every drawing.").arg(dollarText(r.ticketPrice));
+    QString note = QStringLiteral("Every drawing at the prize and price of each drawing's date");
+    if (!r.prices.isEmpty())
+        note += QStringLiteral(" (%1)").arg(ticketPricesText(r.prices, QLocale()));
+    note += u'.';
+    if (const PrizeEra *today = currentPrizeEra())
+        note += QStringLiteral(" Your prize table prices the drawings from %1 on.").arg(shortDateText(today->first));
     if (addOns.powerPlay || addOns.doublePlay)
         note += QStringLiteral(" Each add-on costs %1 more a drawing from its first drawing on.")
                     .arg(dollarText(AddOnPrice));
+    if (const QString notKnown = prizesNotKnownText(r, QLocale()); !notKnown.isEmpty())
+        note += u' ' + notKnown;
     if (addOns.powerPlay && r.powerPlayNotKnown > 0)
         note += QStringLiteral(" Power Play not known: %1 drawings have no multiplier stored; their prizes are counted "
                                "without it.")

@@ -24,8 +24,8 @@ class HistoryFollower;
 // Check a Ticket: five white numbers and a Powerball typed into a ball row, checked as
 // the entry dialog checks a drawing of the current game, then against every stored
 // drawing from a chosen date on: the drawings where the ticket wins, the wins per tier,
-// and what playing it in every one of those drawings cost and won at today's prizes,
-// with Power Play and Double Play when their boxes are ticked.
+// and what playing it in every one of those drawings cost and won at the prize and price
+// of each drawing's date, with Power Play and Double Play when their boxes are ticked.
 class CheckTicketWindow : public TicketWindow {
     Q_OBJECT
 public:

@@ -83,7 +83,7 @@ void MyPicksWindow::reload()
     const PrizeTable prizes = PrizeTable::load();
 
     m_list->clear();
-    int waiting = 0, jackpots = 0;
+    int waiting = 0, jackpots = 0, notKnown = 0;
     double won = 0;
     for (const KeptPick &p : m_picks) {
         addRow(m_list,
@@ -100,8 +100,10 @@ void MyPicksWindow::reload()
         } else if (const auto tier = keptPickTier(p)) {
             if (*tier == PrizeTier::FivePlusPower)
                 ++jackpots;
+            else if (const auto prize = keptPickPrize(p, prizes))
+                won += *prize;
             else
-                won += prizes.prize(*tier);
+                ++notKnown;
         }
     }
     fitColumns(m_list);
@@ -110,15 +112,19 @@ void MyPicksWindow::reload()
                                           "is kept here for the next drawing."));
     else
         m_summary->setText(
-            QStringLiteral("%1 kept, %2 waiting for their drawing. Won so far: %3 in fixed prizes%4.")
+            QStringLiteral("%1 kept, %2 waiting for their drawing. Won so far: %3 in fixed prizes%4%5.")
                 .arg(m_picks.size() == 1 ? QStringLiteral("1 pick")
                                          : QStringLiteral("%1 picks").arg(QLocale().toString(m_picks.size())),
                      QLocale().toString(waiting), dollarText(won),
-                     jackpots > 0 ? QStringLiteral(" and %1 jackpots (not valued)").arg(jackpots) : QString()));
+                     jackpots > 0 ? QStringLiteral(" and %1 jackpots (not valued)").arg(jackpots) : QString(),
+                     notKnown > 0 ? QStringLiteral(", leaving out %1 %2 whose prize is not known")
+                                        .arg(QLocale().toString(notKnown),
+                                             notKnown == 1 ? QStringLiteral("win") : QStringLiteral("wins"))
+                                  : QString()));
     m_note->setText((m_pickNote.isEmpty() ? QString() : m_pickNote + QLatin1Char(' ')) +
-                    QStringLiteral("A pick is scored when the drawing of its date is entered or imported. Prizes "
-                                   "are today's. The last two columns say what it would have won with Power Play "
-                                   "and with Double Play, where its drawing had them."));
+                    QStringLiteral("A pick is scored when the drawing of its date is entered or imported, at "
+                                   "the prize of its drawing's date. The last two columns say what it would have "
+                                   "won with Power Play and with Double Play, where its drawing had them."));
     m_delete->setEnabled(!m_list->selectedItems().isEmpty());
 }
 

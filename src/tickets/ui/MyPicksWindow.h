@@ -13,7 +13,7 @@ namespace pbz {
 
 // My Picks: every Quick Pick and Super Pick the main window kept, newest last, with the
 // drawing it was made for, that drawing's numbers once stored, what matched and what it
-// won at today's prizes. Selected picks can be deleted.
+// won at the prize of its drawing's date. Selected picks can be deleted.
 class MyPicksWindow : public TicketWindow {
     Q_OBJECT
 public:
