@@ -157,23 +157,29 @@ QString sizeSentence(const Wheel &wheel)
 {
     const qint64 size = wheel.tickets.size();
     const QString name = guaranteeName(wheel.guarantee);
+    const auto keys = wheel.keys.size();
+    // With key numbers the bounds are those of the wheel of the other numbers.
+    const QString which = QStringLiteral("\"%1\" of %2 numbers%3")
+                              .arg(name)
+                              .arg(wheel.numbers.size())
+                              .arg(keys == 0   ? QString()
+                                   : keys == 1 ? QStringLiteral(" with the key number on every ticket")
+                                               : QStringLiteral(" with the key numbers on every ticket"));
     QString text = QStringLiteral("%1.").arg(ticketsText(size));
     if (wheel.lowerBound > 0) {
         const QString why =
-            wheel.schonheim
-                ? QStringLiteral("the Schönheim bound")
-                : QStringLiteral("all but %1 of your numbers must be on a ticket").arg(wheel.guarantee.drawn - 1);
+            wheel.schonheim ? (keys == 0 ? QStringLiteral("the Schönheim bound")
+                                         : QStringLiteral("the Schönheim bound for the other %1 numbers")
+                                               .arg(wheel.numbers.size() - keys))
+            : keys == 0
+                ? QStringLiteral("all but %1 of your numbers must be on a ticket").arg(wheel.guarantee.drawn - 1)
+                : QStringLiteral("all but %1 of the other numbers must be on a ticket")
+                      .arg(wheel.guarantee.drawn - keys - 1);
         if (size <= wheel.lowerBound)
-            text += QStringLiteral(" No wheel \"%1\" of %2 numbers has fewer (%3).")
-                        .arg(name)
-                        .arg(wheel.numbers.size())
-                        .arg(why);
+            text += QStringLiteral(" No wheel %1 has fewer (%2).").arg(which, why);
         else
-            text += QStringLiteral(" No wheel \"%1\" of %2 numbers can have fewer than %3 (%4).")
-                        .arg(name)
-                        .arg(wheel.numbers.size())
-                        .arg(grouped(wheel.lowerBound))
-                        .arg(why);
+            text +=
+                QStringLiteral(" No wheel %1 can have fewer than %2 (%3).").arg(which, grouped(wheel.lowerBound), why);
     } else {
         text += QStringLiteral(" The program knows no lower bound for \"%1\".").arg(name);
     }
