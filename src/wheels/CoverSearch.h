@@ -39,7 +39,7 @@ struct CoverSearchSettings {
 // unmet sets: tickets trade one number at a time until no set is unmet, and again with one
 // fewer. The first searches run side by side from the start: plain ones with several kinds
 // of moves, and one in the orbits of each of several groups of the numbers (rotations,
-// equal cycles, affine maps modulo a prime). The rest of the time refines the smallest
+// equal cycles, affine maps). The rest of the time refines the smallest
 // wheel found, from the latest one each time. Returns the smallest wheel found, also when
 // cancelled or stopped (nothing when cancelled before the first wheel is whole). The
 // caller checks it (checkCover) before use. Needs 1 <= T <= M <= ticketSize <= 5,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 
 namespace pbz {
 
@@ -36,16 +37,6 @@ Permutation identity(int v)
     for (int i = 0; i < v; ++i)
         p[static_cast<std::size_t>(i)] = i;
     return p;
-}
-
-bool isPrime(int n)
-{
-    if (n < 2)
-        return false;
-    for (int d = 2; d * d <= n; ++d)
-        if (n % d == 0)
-            return false;
-    return true;
 }
 
 // The multiplicative order of a modulo p.
@@ -129,18 +120,19 @@ std::vector<std::shared_ptr<const PointGroup>> wheelGroups(int v)
             mirror[static_cast<std::size_t>(i)] = (n - i) % n;
         wanted.push_back({"dihedral " + std::to_string(n), {blocks(n, 1), mirror}});
     }
-    // Affine maps on one or more blocks of a prime p of points, the same map on each.
+    // Affine maps on one or more blocks of n points, the same map on each.
     for (int copies = 1; copies <= 3; ++copies)
         for (int fixed = 0; fixed <= 3; ++fixed) {
             if ((v - fixed) % copies != 0)
                 continue;
             const int p = (v - fixed) / copies;
-            if (!isPrime(p) || p < 5)
+            if (p < 5)
                 continue;
-            // Each subgroup of the units is cyclic: one generator of each order d dividing p-1.
+            // One unit of each multiplicative order d: the maps x -> a x + b for the powers of a.
             std::map<int, int> generatorOfOrder;
             for (int a = 2; a < p; ++a)
-                generatorOfOrder.emplace(orderModulo(a, p), a);
+                if (std::gcd(a, p) == 1)
+                    generatorOfOrder.emplace(orderModulo(a, p), a);
             for (const auto &[d, a] : generatorOfOrder) {
                 if (d < 2)
                     continue;

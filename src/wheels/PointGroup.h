@@ -43,8 +43,8 @@ private:
 
 // The groups tried for v points: one cycle of v to v-4 points (the rest fixed), two to six
 // equal cycles with at most three points fixed, the dihedral groups of the long cycles, and
-// the affine maps x -> a x + b modulo a prime p on one to three blocks of p points (at most
-// three fixed), with the multipliers a of each subgroup of the units. Small groups first.
+// the affine maps x -> a x + b modulo n on one to three blocks of n points (at most three
+// fixed), for one unit a of each multiplicative order. Small groups first.
 std::vector<std::shared_ptr<const PointGroup>> wheelGroups(int v);
 
 } // namespace pbz
