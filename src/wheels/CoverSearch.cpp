@@ -640,10 +640,11 @@ template <class F> void onThreads(int threads, std::size_t tasks, F &&run)
 }
 
 // With a deadline: the first round shares up to two fifths of the time among its tasks
-// (no task more than three seconds); then each thread takes turns at refining the smallest
-// wheel found (from the smallest of the moment, with moves and a seed of its own) and at
-// running a search of the first round again with a new seed, until the deadline. With a step limit: each first-round
-// task takes that many steps, then four refining tasks from the smallest wheel of the first round.
+// (no task more than three seconds); then two threads in three refine the smallest wheel
+// found (from the smallest of the moment, with moves and a seed of their own) and the
+// third runs the searches of the first round again with new seeds, until the deadline.
+// With a step limit: each first-round task takes that many steps, then four refining tasks
+// from the smallest wheel of the first round.
 std::vector<PointSet> runPortfolio(const CoverSearchSettings &settings)
 {
     Portfolio portfolio(settings);
@@ -677,24 +678,26 @@ std::vector<PointSet> runPortfolio(const CoverSearchSettings &settings)
                                     std::chrono::milliseconds(20), std::chrono::seconds(3));
     std::atomic<std::size_t> next{0};
     std::atomic<int> refineIndex{static_cast<int>(tasks.size())};
-    const auto worker = [&] {
+    const auto worker = [&](int thread) {
         for (std::size_t i = next++; i < tasks.size(); i = next++) {
             if (portfolio.stopped(0))
                 return;
             runTask(portfolio, tasks[i], std::min(settings.deadline, Clock::now() + slice), 0);
         }
-        // Then, in turn, a refining search from the smallest wheel of the moment (until the
-        // deadline, or until another search beats its wheel) and a search of the first round
-        // again with a new seed, for a slice.
-        for (std::size_t again = 0; !portfolio.stopped(0) && Clock::now() < settings.deadline;) {
+        // Then one thread in three (none of fewer than three) runs the searches of the
+        // first round again with new seeds, a slice each; the others refine the smallest
+        // wheel of the moment, until the deadline or until another search beats its wheel.
+        const bool again = threads >= 3 && thread % 3 == 2 && tasks.size() > 1;
+        for (std::size_t round = static_cast<std::size_t>(thread);
+             !portfolio.stopped(0) && Clock::now() < settings.deadline; ++round) {
             Task t;
             t.index = refineIndex++;
-            if (t.index % 2 == 0 || tasks.size() <= 1) {
+            if (!again) {
                 t.fromBest = true;
-                t.moves = plainMoves(t.index / 2);
+                t.moves = plainMoves(t.index);
                 runTask(portfolio, t, settings.deadline, 0);
             } else {
-                const Task &first = tasks[1 + again++ % (tasks.size() - 1)];
+                const Task &first = tasks[1 + round % (tasks.size() - 1)];
                 t.group = first.group;
                 t.moves = first.moves;
                 runTask(portfolio, t, std::min(settings.deadline, Clock::now() + slice), 0);
@@ -703,8 +706,8 @@ std::vector<PointSet> runPortfolio(const CoverSearchSettings &settings)
     };
     std::vector<std::thread> helpers;
     for (int i = 1; i < threads; ++i)
-        helpers.emplace_back(worker);
-    worker();
+        helpers.emplace_back(worker, i);
+    worker(0);
     for (std::thread &t : helpers)
         t.join();
     return portfolio.best();
