@@ -103,8 +103,8 @@ std::vector<std::shared_ptr<const PointGroup>> wheelGroups(int v)
                 p[static_cast<std::size_t>(j * length + i)] = j * length + (i + 1) % length;
         return p;
     };
-    for (int fixed = 0; fixed <= 4; ++fixed)
-        if (v - fixed >= 5)
+    for (int fixed = 0; fixed <= 10; ++fixed)
+        if (v - fixed >= 7 || (fixed <= 4 && v - fixed >= 5))
             wanted.push_back({"cycle " + std::to_string(v - fixed), {blocks(v - fixed, 1)}});
     for (int cycles = 2; cycles <= 6; ++cycles)
         for (int fixed = 0; fixed <= 3; ++fixed)

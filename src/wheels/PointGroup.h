@@ -41,7 +41,8 @@ private:
     std::string m_name = "none";
 };
 
-// The groups tried for v points: one cycle of v to v-4 points (the rest fixed), two to six
+// The groups tried for v points: one cycle of v to v-10 points (the rest fixed; at least
+// seven points in a cycle that fixes more than four), two to six
 // equal cycles with at most three points fixed, the dihedral groups of the long cycles, and
 // the affine maps x -> a x + b modulo n on one to three blocks of n points (at most three
 // fixed), for one unit a of each multiplicative order. Small groups first.
