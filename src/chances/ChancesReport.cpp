@@ -1,6 +1,8 @@
 #include "chances/ChancesReport.h"
 
 #include "services/TextFormat.h"
+#include "tickets/Money.h"
+#include "tickets/TicketValueText.h"
 
 #include <QJsonArray>
 #include <algorithm>
@@ -261,54 +263,97 @@ QString matchesText(PrizeTier tier)
     return QString::fromLatin1(texts[static_cast<int>(tier)]);
 }
 
-ChancesTable prizeTable(const ChancesHistory &h, const PrizeTable &prizes)
+// The assumptions of the value after tax, as the Ticket Value tab lists them, in a phrase.
+QString assumptionsPhrase(const TicketValue &v, bool jackpotCounted)
+{
+    QStringList parts;
+    if (jackpotCounted) {
+        parts << QStringLiteral("a cash value of %1 (%2)")
+                     .arg(dollarText(v.cashValue),
+                          v.cashEstimated ? QStringLiteral("estimated") : QStringLiteral("given"));
+        parts << QStringLiteral("%1 tickets sold (%2)")
+                     .arg(ticketCountText(v.ticketsSold),
+                          v.salesEstimated ? QStringLiteral("estimated") : QStringLiteral("given"));
+    }
+    parts << QStringLiteral("a tax of %1 on prizes above %2")
+                 .arg(shareText(v.inputs.taxRate), dollarText(TaxFreePrizeLimit));
+    return parts.join(QStringLiteral(", "));
+}
+
+ChancesTable prizeTable(const ChancesHistory &h, const PrizeTable &prizes, const TicketValueAssumptions &assumptions)
 {
     ChancesTable t;
     t.key = QStringLiteral("prize-odds");
     t.title = QStringLiteral("Prize Odds");
     t.tabCaption = QStringLiteral("&Prize Odds");
-    t.columns = {QStringLiteral("Tier"),  QStringLiteral("Matches"),          QStringLiteral("Odds"),
-                 QStringLiteral("Prize"), QStringLiteral("Expected\nreturn"), QStringLiteral("Double Play\nprize")};
+    t.columns = {QStringLiteral("Tier"),
+                 QStringLiteral("Matches"),
+                 QStringLiteral("Odds"),
+                 QStringLiteral("Prize"),
+                 QStringLiteral("Expected return\nat face value"),
+                 QStringLiteral("After cash option,\ntax and sharing"),
+                 QStringLiteral("Double Play\nprize")};
     const int w = h.game.whiteMax;
     const int p = h.game.powerMax;
-    double returned = 0;
+    // One computation of what a ticket is worth, the Ticket Value tab's: at face value, and
+    // with its cash value, tax and shared jackpots (none while its inputs disagree).
+    const TicketValueInputs in = ticketValueInputs(prizes, w, p, assumptions);
+    const TicketValue face = ticketValue(faceValueInputs(in));
+    const QString fault = prizes.jackpot ? ticketValueInputError(in) : QString();
+    const std::optional<TicketValue> after = fault.isEmpty() ? std::optional(ticketValue(in)) : std::nullopt;
+    const Cell notComputed = Cell::textCell(QStringLiteral("\u2014"));
     for (int i = 0; i < PrizeTierCount; ++i) {
         const auto tier = static_cast<PrizeTier>(i);
         const double odds = tierOdds(tier, w, p);
         const std::optional<double> amount = prizes.amount(tier);
         Cell prize = amount ? Cell::money(*amount) : Cell::textCell(QStringLiteral("not entered"));
         prize.editable = true;
-        Cell expected = amount ? Cell::money(*amount / odds, 4) : Cell::textCell(QStringLiteral("not counted"));
-        returned += amount.value_or(0) / odds;
+        const Cell notCounted = Cell::textCell(QStringLiteral("not counted"));
+        const Cell expected = amount ? Cell::money(face.tierReturns[i], 4) : notCounted;
+        const Cell afterTax = !after ? notComputed : amount ? Cell::money(after->tierReturns[i], 4) : notCounted;
         Cell doublePlay = Cell::money(prizes.doublePlayPrize(tier));
         doublePlay.editable = true;
         t.rows.push_back({Cell::textCell(prizeTierName(tier)), Cell::textCell(matchesText(tier)), Cell::odds(odds),
-                          prize, expected, doublePlay});
+                          prize, expected, afterTax, doublePlay});
     }
     const Cell none = Cell::textCell({});
     t.rows.push_back({Cell::textCell(QStringLiteral("Any prize")), none, Cell::odds(anyPrizeOdds(w, p)), none,
-                      Cell::money(returned, 4), none});
+                      Cell::money(face.base.expectedReturn, 4),
+                      after ? Cell::money(after->base.expectedReturn, 4) : notComputed, none});
     Cell price = Cell::money(prizes.ticketPrice);
     price.editable = true;
     t.rows.push_back({Cell::textCell(QStringLiteral("Ticket price")), none, none, price,
-                      Cell::money(-prizes.ticketPrice, 4), Cell::money(AddOnPrice)});
-    const double value = expectedTicketValue(prizes, w, p);
+                      Cell::money(-prizes.ticketPrice, 4), Cell::money(-prizes.ticketPrice, 4),
+                      Cell::money(AddOnPrice)});
     t.rows.push_back({Cell::textCell(QStringLiteral("Expected value of one ticket")), none, none, none,
-                      Cell::money(value, 4), none});
+                      Cell::money(face.base.net(), 4), after ? Cell::money(after->base.net(), 4) : notComputed, none});
     const QLocale c = QLocale::c();
+    const auto money = [&](double amount) { return chancesCellText(Cell::money(amount), c); };
+    const auto outcome = [&](const TicketValue &v) {
+        return v.base.net() < 0 ? QStringLiteral("an expected loss of %1 a ticket").arg(money(-v.base.net()))
+                                : QStringLiteral("an expected gain of %1 a ticket").arg(money(v.base.net()));
+    };
     t.notes = {
-        value < 0 ? QStringLiteral("On average a ticket of %1 wins %2 in prizes back: an expected loss of %3 a ticket.")
-                        .arg(chancesCellText(Cell::money(prizes.ticketPrice), c),
-                             chancesCellText(Cell::money(returned), c), chancesCellText(Cell::money(-value), c))
-                  : QStringLiteral("On average a ticket of %1 wins %2 in prizes back: an expected gain of %3 a "
-                                   "ticket, before taxes and shared jackpots.")
-                        .arg(chancesCellText(Cell::money(prizes.ticketPrice), c),
-                             chancesCellText(Cell::money(returned), c), chancesCellText(Cell::money(value), c)),
+        QStringLiteral("At face value, a ticket of %1 wins %2 in prizes back on average: %3, before taxes and as if "
+                       "no jackpot were shared.")
+            .arg(money(prizes.ticketPrice), money(face.base.expectedReturn), outcome(face)),
+        after ? QStringLiteral("After the cash option, tax and shared jackpots, as the Ticket Value tab and the value "
+                               "command count them "
+                               "(%1), it wins %2 back: %3.")
+                    .arg(assumptionsPhrase(*after, prizes.jackpot.has_value()), money(after->base.expectedReturn),
+                         outcome(*after))
+              : QStringLiteral("After the cash option, tax and shared jackpots: not counted, as the Ticket Value "
+                               "tab says: %1")
+                    .arg(fault),
         QStringLiteral("Odds of the current game: five white balls from 1 to %1 and a Powerball from 1 to %2.")
             .arg(w)
             .arg(p),
-        QStringLiteral("The expected value is what one ticket returns on average, less its price, before taxes "
-                       "and as if no jackpot were shared; the jackpot counts only when an amount is entered."),
+        QStringLiteral("Expected return at face value: what a tier's prize returns on average, whole and before "
+                       "taxes, the jackpot as advertised and never shared; the jackpot counts only when an amount is "
+                       "entered. After cash option, tax and sharing: the same, with the jackpot at its cash value "
+                       "after tax and shared with the other winners expected, and the tax taken off every prize "
+                       "above %1, as the Ticket Value tab and the value command count them.")
+            .arg(dollarText(TaxFreePrizeLimit)),
         QStringLiteral("Double Play prize: what the Double Play drawing, with the same odds, pays for each tier, "
                        "for %1 more a ticket.")
             .arg(chancesCellText(Cell::money(AddOnPrice, 0), c)),
@@ -392,7 +437,8 @@ bool ChancesTable::isNumeric(int column) const
 }
 
 ChancesReport buildChancesReport(const ChancesHistory &history, const SimulatedChances *simulated,
-                                 const PrizeTable &prizes, const QString &pendingText, const QLocale &locale)
+                                 const PrizeTable &prizes, const QString &pendingText, const QLocale &locale,
+                                 const TicketValueAssumptions &value)
 {
     ChancesReport report;
     if (history.drawings == 0) {
@@ -411,7 +457,7 @@ ChancesReport buildChancesReport(const ChancesHistory &history, const SimulatedC
     report.tables[ExpectedSection] = expectedTable(history, locale);
     report.tables[FairnessSection] = fairnessTable(history, simulated, pendingText);
     report.tables[OverdueSection] = overdueTable(history, simulated, pendingText, locale);
-    report.tables[PrizeSection] = prizeTable(history, prizes);
+    report.tables[PrizeSection] = prizeTable(history, prizes, value);
     report.tables[GapSection] = gapTable(history);
     return report;
 }
@@ -552,7 +598,8 @@ NumberSummary chancesSummary(const ChancesReport &report, const QLocale &locale)
     return summary;
 }
 
-QJsonObject chancesJson(const ChancesHistory &history, const SimulatedChances &simulated, const PrizeTable &prizes)
+QJsonObject chancesJson(const ChancesHistory &history, const SimulatedChances &simulated, const PrizeTable &prizes,
+                        const TicketValueAssumptions &value)
 {
     QJsonArray eras;
     for (const EraStretch &s : history.stretches)
@@ -563,22 +610,32 @@ QJsonObject chancesJson(const ChancesHistory &history, const SimulatedChances &s
                                 {"powerMax", s.era->game.powerMax}});
     const int w = history.game.whiteMax;
     const int p = history.game.powerMax;
+    const TicketValueInputs in = ticketValueInputs(prizes, w, p, value);
+    const TicketValue face = ticketValue(faceValueInputs(in));
+    const std::optional<TicketValue> after =
+        !prizes.jackpot || ticketValueInputError(in).isEmpty() ? std::optional(ticketValue(in)) : std::nullopt;
+    const auto orNull = [](bool known, double amount) {
+        return known ? QJsonValue(amount) : QJsonValue(QJsonValue::Null);
+    };
     QJsonArray tiers;
     for (int i = 0; i < PrizeTierCount; ++i) {
         const auto tier = static_cast<PrizeTier>(i);
         const std::optional<double> amount = prizes.amount(tier);
-        tiers.append(QJsonObject{{"tier", prizeTierName(tier)},
-                                 {"odds", tierOdds(tier, w, p)},
-                                 {"prize", amount ? QJsonValue(*amount) : QJsonValue(QJsonValue::Null)},
-                                 {"doublePlayPrize", prizes.doublePlayPrize(tier)},
-                                 {"expectedReturn", amount.value_or(0) / tierOdds(tier, w, p)}});
+        tiers.append(
+            QJsonObject{{"tier", prizeTierName(tier)},
+                        {"odds", tierOdds(tier, w, p)},
+                        {"prize", amount ? QJsonValue(*amount) : QJsonValue(QJsonValue::Null)},
+                        {"doublePlayPrize", prizes.doublePlayPrize(tier)},
+                        {"expectedReturn", face.tierReturns[i]},
+                        {"expectedReturnAfterTax", orNull(after.has_value(), after ? after->tierReturns[i] : 0)}});
     }
     const QJsonObject prizeObject{
         {"tiers", tiers},
         {"anyPrizeOdds", anyPrizeOdds(w, p)},
         {"ticketPrice", prizes.ticketPrice},
         {"jackpot", prizes.jackpot ? QJsonValue(*prizes.jackpot) : QJsonValue(QJsonValue::Null)},
-        {"expectedValue", expectedTicketValue(prizes, w, p)},
+        {"expectedValue", face.base.net()},
+        {"expectedValueAfterTax", orNull(after.has_value(), after ? after->base.net() : 0)},
     };
     return QJsonObject{
         {"drawings", history.drawings},

@@ -3,6 +3,7 @@
 #include "chances/Chances.h"
 #include "stats/NumberSummary.h"
 #include "stats/PrizeTiers.h"
+#include "tickets/TicketValue.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -71,8 +72,12 @@ constexpr int TicketPriceRow = PrizeTierCount + 1;
 constexpr int ExpectedValueRow = PrizeTierCount + 2;
 // The column of the prize table that holds the prizes and the ticket price.
 constexpr int PrizeColumn = 3;
+// The columns of the prize table that hold what a ticket returns: at face value, and after
+// the cash option, tax and shared jackpots (the Ticket Value tab's figures).
+constexpr int FaceValueColumn = 4;
+constexpr int AfterTaxColumn = 5;
 // The column of the prize table that holds Double Play's prizes.
-constexpr int DoublePlayColumn = 5;
+constexpr int DoublePlayColumn = 6;
 
 struct ChancesReport {
     QString historyLine; // "3,261 drawings from 11/1/1997 to 8/5/2026; ..."
@@ -80,9 +85,11 @@ struct ChancesReport {
 };
 
 // The five tables of a history. Without simulated figures the cells that need them read
-// `pendingText` (while the simulation runs, or when it was cancelled).
+// `pendingText` (while the simulation runs, or when it was cancelled). The prize odds count
+// a ticket's value after tax with `value`, as the Ticket Value tab does.
 ChancesReport buildChancesReport(const ChancesHistory &history, const SimulatedChances *simulated,
-                                 const PrizeTable &prizes, const QString &pendingText, const QLocale &locale);
+                                 const PrizeTable &prizes, const QString &pendingText, const QLocale &locale,
+                                 const TicketValueAssumptions &value = {});
 
 // A cell as the window and the printout show it.
 QString chancesCellText(const ChancesCell &cell, const QLocale &locale);
@@ -96,6 +103,7 @@ QByteArray chancesTableCsv(const ChancesTable &table);
 NumberSummary chancesSummary(const ChancesReport &report, const QLocale &locale);
 
 // The figures as one JSON object (see the README's chances --json).
-QJsonObject chancesJson(const ChancesHistory &history, const SimulatedChances &simulated, const PrizeTable &prizes);
+QJsonObject chancesJson(const ChancesHistory &history, const SimulatedChances &simulated, const PrizeTable &prizes,
+                        const TicketValueAssumptions &value = {});
 
 } // namespace pbz

@@ -63,10 +63,9 @@ int runStats(const SubcommandArguments &arguments, const SubcommandContext &c)
         return 1;
     }
     if (scan.skipped > 0)
-        tellError(c.err, QStringLiteral("warning: %1 stored rows were left out because a date or a ball number is "
-                                        "empty or out of range; the first one is %2")
-                             .arg(scan.skipped)
-                             .arg(scan.firstSkipped));
+        tellError(
+            c.err,
+            QStringLiteral("warning: %1; the first one is %2").arg(rowsLeftOutText(scan.skipped), scan.firstSkipped));
 
     const bool any = state.HistoryGameCount > 0;
     const QDate first = any ? state.FirstGameDate : QDate();

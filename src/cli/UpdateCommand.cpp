@@ -32,8 +32,8 @@ int runUpdateCommand(const QString &database, const QString &from, bool json, co
     if (!from.isNull()) {
         const QUrl url(from.trimmed(), QUrl::StrictMode);
         if (const QString problem = sourceUrlProblem(url); !problem.isEmpty())
-            return tellUsageError(
-                err, QStringLiteral("--from needs an http or https address (\"%1\" is %2)").arg(from, problem));
+            return tellUsageError(err, QStringLiteral("--from needs an http or https address (\"%1\" is %2)")
+                                           .arg(oneLineText(from, 100), problem));
         plan.sources << url;
     } else {
         const ConfiguredSources configured = configuredResultsSources();

@@ -1,8 +1,8 @@
 #include "cli/ValueCommand.h"
 
 #include "cli/CommandOutput.h"
+#include "cli/CommandSupport.h"
 #include "cli/SubcommandTable.h"
-#include "cli/TicketCommands.h"
 #include "services/TextFormat.h"
 #include "tickets/TicketValue.h"
 #include "tickets/TicketValueText.h"
@@ -70,17 +70,10 @@ QJsonObject valueJson(const TicketValue &v)
     };
 }
 
-// An amount of dollars within the program's range, or the message for it.
-std::optional<double> dollarOption(const QString &option, const QString &text, QString *error)
+// A value refused by the check that the window uses too, blamed on its option.
+int tellOptionError(QIODevice &err, const QString &option, const QString &message)
 {
-    const std::optional<double> amount = parseDollarAmount(text, QLocale::c());
-    if (!amount || !isDollarAmount(*amount)) {
-        *error = QStringLiteral("--%1 needs an amount of dollars from %2, such as 500000000 or $500,000,000 "
-                                "(found \"%3\")")
-                     .arg(option, dollarRangeText(), text);
-        return std::nullopt;
-    }
-    return amount;
+    return tellUsageError(err, QStringLiteral("--%1: %2").arg(option, message));
 }
 
 } // namespace
@@ -92,37 +85,30 @@ int runValueCommand(const QString &database, const ValueArguments &a, QIODevice 
                                                   "--jackpot 500000000"));
     TicketValueInputs inputs;
     QString error;
-    const std::optional<double> jackpot = dollarOption(QStringLiteral("jackpot"), *a.jackpot, &error);
+    const QLocale c = QLocale::c();
+    const std::optional<double> jackpot = readJackpot(*a.jackpot, c, &error);
     if (!jackpot)
-        return tellUsageError(err, error);
-    if (*jackpot <= 0)
-        return tellUsageError(
-            err, QStringLiteral("--jackpot needs an amount of more than $0 (found \"%1\")").arg(*a.jackpot));
+        return tellOptionError(err, QStringLiteral("jackpot"), error);
     inputs.jackpot = *jackpot;
     if (a.cash) {
-        inputs.cashValue = dollarOption(QStringLiteral("cash"), *a.cash, &error);
+        inputs.cashValue = readCashValue(*a.cash, c, &error);
         if (!inputs.cashValue)
-            return tellUsageError(err, error);
-        if (*inputs.cashValue > inputs.jackpot)
-            return tellUsageError(err, QStringLiteral("--cash %1 is more than the advertised jackpot %2: the cash "
-                                                      "value is the smaller lump sum paid instead of the annuity")
-                                           .arg(*a.cash, *a.jackpot));
+            return tellOptionError(err, QStringLiteral("cash"), error);
     }
     if (a.sales) {
-        inputs.ticketsSold = parseTicketCount(*a.sales, QLocale::c());
+        inputs.ticketsSold = readTicketsSold(*a.sales, c, &error);
         if (!inputs.ticketsSold)
-            return tellUsageError(err, QStringLiteral("--sales needs a whole number of tickets from 0 to %1, such "
-                                                      "as 150000000 (found \"%2\")")
-                                           .arg(ticketCountText(MaxTicketsSold), *a.sales));
+            return tellOptionError(err, QStringLiteral("sales"), error);
     }
     if (a.tax) {
-        const std::optional<double> rate = parseTaxRate(*a.tax);
+        const std::optional<double> rate = readTaxRate(*a.tax, &error);
         if (!rate)
-            return tellUsageError(err, QStringLiteral("--tax needs a rate from 0 to 100%, such as 37, 37% or 0.37 "
-                                                      "(found \"%1\")")
-                                           .arg(*a.tax));
+            return tellOptionError(err, QStringLiteral("tax"), error);
         inputs.taxRate = *rate;
     }
+    // The one fault between inputs: a cash value above the jackpot.
+    if (const QString fault = ticketValueInputError(inputs); !fault.isEmpty())
+        return tellOptionError(err, QStringLiteral("cash"), fault);
 
     // The ranges of the current game: the latest stored drawing's, or the design's while
     // the database is empty.
@@ -132,10 +118,6 @@ int runValueCommand(const QString &database, const ValueArguments &a, QIODevice 
     inputs.whiteRange = history.currentGame().whiteMax;
     inputs.powerRange = history.currentGame().powerMax;
     inputs.prizes = loadPrizes(err);
-    if (const QString fault = ticketValueInputError(inputs); !fault.isEmpty()) {
-        tellError(err, fault);
-        return 1;
-    }
 
     const TicketValue value = ticketValue(inputs);
     if (a.json)

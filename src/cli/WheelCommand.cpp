@@ -1,13 +1,13 @@
 #include "cli/WheelCommand.h"
 
 #include "cli/CommandOutput.h"
+#include "cli/CommandSupport.h"
 #include "cli/SubcommandTable.h"
-#include "cli/TicketCommands.h"
 #include "stats/PrizeTiers.h"
+#include "store/SaveTarget.h"
 #include "wheels/Wheel.h"
 #include "wheels/WheelText.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -110,12 +110,12 @@ int runCheck(const WheelArguments &a, QIODevice &out, QIODevice &err)
         return tellUsageError(err, QStringLiteral("wheel --check FILE takes no numbers, --guarantee, --power-ball, "
                                                   "--key, --time-limit, --seed, --power-play or --double-play"));
     const QString path = *a.checkFile;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return tellUsageError(
-            err, QStringLiteral("the tickets file %1 could not be read: %2").arg(quotedPath(path), file.errorString()));
+    QByteArray contents;
     QString error;
-    const auto tickets = readTicketFile(file.readAll(), &error);
+    if (!readUserFile(path, MaxTicketFileBytes, &contents, &error))
+        return tellUsageError(err,
+                              QStringLiteral("the tickets file %1 could not be read: %2").arg(quotedPath(path), error));
+    const auto tickets = readTicketFile(contents, &error);
     if (!tickets)
         return tellUsageError(err, QStringLiteral("the tickets file %1: %2").arg(quotedPath(path), error));
     const auto check = checkTicketSet(*tickets, &error);

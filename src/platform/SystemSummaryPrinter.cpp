@@ -1,5 +1,6 @@
 #include "platform/SystemSummaryPrinter.h"
 
+#include "services/TextFormat.h"
 #include "store/SaveTarget.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -35,16 +37,32 @@ bool renderNumberSummary(QPainter &painter, const NumberSummary &summary)
     const QFontMetricsF metrics(painter.font(), device);
     const double columnWidth = metrics.averageCharWidth();
     const double lineHeight = metrics.lineSpacing();
-    // The painter's origin is the top left corner of the printable area.
-    const int linesPerPage = std::max(1, static_cast<int>(std::floor(device->height() / lineHeight)));
-
+    // The painter's origin is the top left corner of the printable area. A page with a
+    // header or a page number gives up two lines for each (the text and a blank line).
+    const int marks = (summary.header.isEmpty() ? 0 : 2) + (summary.pageNumbers ? 2 : 0);
+    const int linesPerPage = std::max(1, static_cast<int>(std::floor(device->height() / lineHeight)) - marks);
+    int pages = 0;
+    for (const SummarySection &section : summary.sections)
+        pages += static_cast<int>(paginateSection(section, linesPerPage).size());
+    int pageNumber = 0;
     bool firstPage = true;
     for (const SummarySection &section : summary.sections) {
         for (const QVector<SummaryLine> &page : paginateSection(section, linesPerPage)) {
             if (!firstPage && !device->newPage())
                 return false;
             firstPage = false;
+            ++pageNumber;
             double baseline = metrics.ascent();
+            if (!summary.header.isEmpty()) {
+                painter.drawText(QPointF(0, baseline), summary.header);
+                baseline += 2 * lineHeight;
+            }
+            if (summary.pageNumbers) {
+                const QString number = QStringLiteral("Page %1 of %2").arg(pageNumber).arg(pages);
+                painter.drawText(QPointF((device->width() - metrics.horizontalAdvance(number)) / 2,
+                                         device->height() - metrics.descent()),
+                                 number);
+            }
             for (const SummaryLine &line : page) {
                 for (const SummaryItem &item : line) {
                     if (item.width > 0) {
@@ -104,6 +122,49 @@ bool SystemSummaryPrinter::print(const NumberSummary &summary, QString *error)
         return false;
     }
     return true;
+}
+
+bool SystemSummaryPrinter::printWithPreview(QWidget *parent, const NumberSummary &summary,
+                                            const QStringList &protectedFiles, QString *error)
+{
+    // The default printer where there is one; the dialog offers every printer, and a PDF
+    // file, whatever it is.
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    QPrinter printer = info.isNull() ? QPrinter() : QPrinter(info);
+    printer.setDocName(summary.title);
+    bool rendered = true;
+    QString toFile;
+    const auto paint = [&](QPrinter *target) {
+        // Printed to a file: nothing is opened here; the file is written below, checked.
+        if (!target->outputFileName().isEmpty()) {
+            toFile = target->outputFileName();
+            return;
+        }
+        QPainter painter;
+        rendered = painter.begin(target) && renderNumberSummary(painter, summary) && painter.end();
+    };
+    if (!runPreview(parent, printer, paint))
+        return false;
+    if (!toFile.isEmpty()) {
+        if (const QString refusal = saveTargetRefusal(toFile, protectedFiles); !refusal.isEmpty()) {
+            setError(error, refusal);
+            return false;
+        }
+        return saveAsPdf(summary, toFile, error);
+    }
+    if (!rendered || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+        setError(error, QStringLiteral("The printer \"%1\" reported an error.").arg(printer.printerName()));
+        return false;
+    }
+    return true;
+}
+
+bool SystemSummaryPrinter::runPreview(QWidget *parent, QPrinter &printer, const std::function<void(QPrinter *)> &paint)
+{
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(QStringLiteral("Print Preview - %1").arg(programTitle()));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, paint);
+    return preview.exec() == QDialog::Accepted;
 }
 
 bool SystemSummaryPrinter::saveAsPdf(const NumberSummary &summary, const QString &fileName, QString *error)
@@ -174,6 +235,24 @@ void printOrOfferPdf(const Services &services, QWidget *parent, const NumberSumm
                           .arg(summary.title, QDir::toNativeSeparators(fileName), error),
                       MessageBoxes::Icon::Warning);
     }
+}
+
+void printFromWindow(const Services &services, QWidget *parent, NumberSummary summary, const QString &documentName,
+                     const QStringList &protectedFiles)
+{
+    if (!services.printer) {
+        services.messages->tell(
+            parent, QStringLiteral("No printer is available, so the %1 was not printed.").arg(summary.title),
+            MessageBoxes::Icon::Warning);
+        return;
+    }
+    const QDate today = services.clock ? services.clock->today() : QDate::currentDate();
+    summary.header = QStringLiteral("%1 - %2 - %3").arg(programTitle(), documentName, shortDateText(today));
+    summary.pageNumbers = true;
+    QString error;
+    if (!services.printer->printWithPreview(parent, summary, protectedFiles, &error) && !error.isEmpty())
+        services.messages->tell(parent, QStringLiteral("The %1 was not printed. %2").arg(summary.title, error),
+                                MessageBoxes::Icon::Warning);
 }
 
 } // namespace pbz

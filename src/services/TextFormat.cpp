@@ -2,10 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <QJsonValue>
-
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace pbz {
 
@@ -117,6 +116,27 @@ QString missingFileText(const QString &path)
     if (info.exists())
         return QStringLiteral("The drawing database %1 is not a regular file.").arg(quotedPath(path));
     return QStringLiteral("The drawing database %1 does not exist.").arg(quotedPath(path));
+}
+
+QString oneLineText(const QString &text, int maxChars)
+{
+    QString line;
+    line.reserve(std::min<qsizetype>(text.size(), maxChars + 1));
+    for (const QChar c : text) {
+        if (line.size() > maxChars)
+            break;
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'\v' || c == u'\f')
+            line += u' ';
+        else if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
+            line += c;
+    }
+    line = line.trimmed();
+    if (line.size() <= maxChars)
+        return line;
+    qsizetype cut = std::max(0, maxChars - 3);
+    if (cut > 0 && line[cut - 1].isHighSurrogate())
+        --cut; // never half a character
+    return line.left(cut).trimmed() + QStringLiteral("...");
 }
 
 } // namespace pbz

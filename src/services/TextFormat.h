@@ -44,6 +44,11 @@ QString groupedCount(qint64 value, const QLocale &locale = QLocale());
 // The words of `text` in lines of at most `width` characters (a longer word alone).
 QStringList wrapped(const QString &text, int width);
 
+// `text` made fit for one line of a message: line breaks and tabs become spaces, other
+// control and formatting characters (escape sequences, bidirectional overrides) are
+// dropped, and what is longer than `maxChars` is cut there and ends in "...".
+QString oneLineText(const QString &text, int maxChars);
+
 // A date in JSON: ISO text, or null for a date never set (invalid, or the zero date).
 QJsonValue jsonDate(const QDate &date);
 

@@ -39,9 +39,8 @@ QWidget *openCheckTicket(const AnalysisContext &c)
 const QVector<AnalysisWindow> &analysisWindows()
 {
     static const QVector<AnalysisWindow> windows{
-        // Opened again on the history as it now stands when a drawing was added since.
-        {QStringLiteral("mnuAChances"), QStringLiteral("&Chances..."), openChances,
-         [](QWidget *w) { return !static_cast<ChancesWindow *>(w)->historyChanged(); }},
+        // A window whose history moved on says so itself and computes again on request.
+        {QStringLiteral("mnuAChances"), QStringLiteral("&Chances..."), openChances, {}},
         {QStringLiteral("mnuACheckTicket"), QStringLiteral("Check a &Ticket..."), openCheckTicket, {}},
         {QStringLiteral("mnuAMyPicks"),
          QStringLiteral("My &Picks..."),

@@ -2,8 +2,8 @@
 
 #include "platform/DatabaseGuard.h"
 #include "services/TextFormat.h"
+#include "shell/ImportCommand.h"
 #include "shell/PBForm.h"
-#include "tickets/ui/MyPicksWindow.h"
 #include "update/ResultsSources.h"
 #include "update/ui/UpdateResultsDialog.h"
 
@@ -13,11 +13,6 @@ namespace {
 
 void tellOutcome(PBForm &form, const UpdateOutcome &outcome, bool quiet)
 {
-    if (outcome.newDrawings() > 0 || outcome.import.addOnsAdded > 0) {
-        form.state().HistoryStale = true;
-        if (MyPicksWindow *picks = form.analysisWindow<MyPicksWindow>())
-            picks->reload();
-    }
     const bool conflict = outcome.status == UpdateOutcome::Status::Conflict;
     if (outcome.status == UpdateOutcome::Status::Cancelled || (quiet && !conflict && outcome.newDrawings() == 0))
         return;
@@ -39,6 +34,10 @@ UpdateResultsDialog *updateResults(PBForm &form, const UpdatePlan &plan)
         running->activateWindow();
         return running;
     }
+    if (ImportRun *import = runningImport(form)) {
+        import->bringForward();
+        return nullptr;
+    }
     auto *dialog = new UpdateResultsDialog(form.store(), form.services().clock->today(), plan, &form);
     QObject::connect(dialog, &UpdateResultsDialog::updateFinished, &form,
                      [&form](const UpdateOutcome &outcome) { tellOutcome(form, outcome, false); });
@@ -48,6 +47,10 @@ UpdateResultsDialog *updateResults(PBForm &form, const UpdatePlan &plan)
 
 void UpdateResults_Click(PBForm &form)
 {
+    if (ImportRun *import = runningImport(form)) {
+        import->bringForward();
+        return;
+    }
     const Services &services = form.services();
     const ConfiguredSources sources = configuredResultsSources();
     if (!sources.problems.isEmpty()) {

@@ -14,10 +14,10 @@ class UpdateResultsDialog;
 void UpdateResults_Click(PBForm &form);
 
 // Runs an update of `plan` over the main window and tells the result: the new drawings
-// and the import's own message, or why nothing was imported. After new drawings, the
-// next Show History scans again, an open My Picks window shows the scored picks, and
-// the Chances menu opens its window again on the new history, as after Enter Results.
-// Shown again while one runs, the running dialog comes to the front. Returns the dialog.
+// and the import's own message, or why nothing was imported. The windows learn of new
+// drawings through the store's notifier. Asked again while one runs, the running dialog
+// comes to the front; while a file import runs, its progress window does and no update
+// starts (nullptr). Returns the dialog.
 UpdateResultsDialog *updateResults(PBForm &form, const UpdatePlan &plan);
 
 // When the settings ask for it (results/checkAtStart) and the database exists: an update

@@ -32,6 +32,10 @@ struct NumberSummary {
     QVector<SummarySection> sections;
     // The document's name, as the print queue and the messages about it name it.
     QString title = QStringLiteral("Winning Number Summary");
+    // A line at the top of every page (the program, the document, the date), and "Page N of
+    // M" at the foot of every page; neither by default, as the design's summary is printed.
+    QString header;
+    bool pageNumbers = false;
 };
 
 // An integer as the summary prints it: one blank before the digits (room for a sign,

@@ -72,12 +72,38 @@ double anyPrizeOdds(int whiteRange, int powerRange)
 
 QString dollarRangeText()
 {
-    return QStringLiteral("$0 to $10,000,000,000");
+    return QStringLiteral("$0 to %1").arg(maxDollarText());
 }
 
 bool isDollarAmount(double amount)
 {
     return amount >= 0 && amount <= MaxDollarAmount; // false for NaN
+}
+
+QString maxDollarText()
+{
+    return QStringLiteral("$") + groupedCount(static_cast<qint64>(MaxDollarAmount));
+}
+
+std::array<double, PrizeTierCount> PrizeTable::defaultFixed()
+{
+    std::array<double, PrizeTierCount> fixed{};
+    for (int i = 1; i < PrizeTierCount; ++i)
+        fixed[i] = settingRow(QStringLiteral("prizes/tier%1").arg(i)).defaultValue.toDouble();
+    return fixed;
+}
+
+std::array<double, PrizeTierCount> PrizeTable::defaultDoublePlay()
+{
+    std::array<double, PrizeTierCount> doublePlay{};
+    for (int i = 0; i < PrizeTierCount; ++i)
+        doublePlay[i] = settingRow(QStringLiteral("prizes/doublePlay%1").arg(i)).defaultValue.toDouble();
+    return doublePlay;
+}
+
+double PrizeTable::defaultTicketPrice()
+{
+    return settingRow(QStringLiteral("prizes/ticketPrice")).defaultValue.toDouble();
 }
 
 PrizeTable PrizeTable::load(QStringList *problems)
@@ -98,7 +124,7 @@ PrizeTable PrizeTable::load(QStringList *problems)
         if (problems)
             *problems << QStringLiteral("The setting prizes/%1 = \"%2\" in %3 is not an amount %4; %5.")
                              .arg(key, text, quotedPath(settings.fileName()),
-                                  positive ? QStringLiteral("more than $0 and no more than $10,000,000,000")
+                                  positive ? QStringLiteral("more than $0 and no more than %1").arg(maxDollarText())
                                            : QStringLiteral("from ") + dollarRangeText(),
                                   key == QLatin1String("jackpot") ? QStringLiteral("the jackpot is left empty")
                                                                   : QStringLiteral("the default is used"));

@@ -35,7 +35,8 @@ double anyPrizeOdds(int whiteRange, int powerRange);
 // that would turn every figure made of it into nonsense.
 inline constexpr double MaxDollarAmount = 10'000'000'000.0;
 
-// "$0 to $10,000,000,000", for messages.
+// "$10,000,000,000" and "$0 to $10,000,000,000", for messages.
+QString maxDollarText();
 QString dollarRangeText();
 
 // Whether `amount` lies from $0 to MaxDollarAmount (false for NaN and infinities).
@@ -48,12 +49,17 @@ bool isDollarAmount(double amount);
 // jackpot has no fixed amount: unset until the user enters one. Kept between runs with
 // QSettings ("prizes/..." in ~/.config/quorvane/quorvane.ini).
 struct PrizeTable {
+    // The defaults, from the settings table (ProgramSettings.h).
+    static std::array<double, PrizeTierCount> defaultFixed();
+    static std::array<double, PrizeTierCount> defaultDoublePlay();
+    static double defaultTicketPrice();
+
     std::optional<double> jackpot;
     // Indexed by PrizeTier; the jackpot's entry is unused.
-    std::array<double, PrizeTierCount> fixed{0, 1'000'000, 50'000, 100, 100, 7, 7, 4, 4};
-    double ticketPrice = 2;
+    std::array<double, PrizeTierCount> fixed = defaultFixed();
+    double ticketPrice = defaultTicketPrice();
     // What Double Play pays, indexed by PrizeTier: every tier fixed, the top one too.
-    std::array<double, PrizeTierCount> doublePlay{10'000'000, 500'000, 50'000, 500, 500, 20, 20, 10, 10};
+    std::array<double, PrizeTierCount> doublePlay = defaultDoublePlay();
 
     double prize(PrizeTier tier) const { return fixed[static_cast<int>(tier)]; }
     double doublePlayPrize(PrizeTier tier) const { return doublePlay[static_cast<int>(tier)]; }

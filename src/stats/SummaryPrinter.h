@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace pbz {
 
 // Puts a printed document (the Winning Number Summary, the Chances Report) on paper or
@@ -19,6 +21,13 @@ public:
     // Writes the summary as a PDF file. Returns false and sets *error when the file could
     // not be written; an existing file of that name is then left as it was.
     virtual bool saveAsPdf(const NumberSummary &summary, const QString &fileName, QString *error) = 0;
+    // Shows the summary in a preview from which the system's print dialog (printer, copies,
+    // pages) prints it. Printed to a file, it is written as saveAsPdf writes one, and never
+    // over one of `protectedFiles` (the drawing database's). True when it was printed;
+    // false with *error empty when the user closed the preview or the dialog without
+    // printing, with *error set when printing failed or the file was refused.
+    virtual bool printWithPreview(QWidget *parent, const NumberSummary &summary, const QStringList &protectedFiles,
+                                  QString *error) = 0;
 };
 
 } // namespace pbz

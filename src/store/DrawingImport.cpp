@@ -3,6 +3,7 @@
 #include "store/BundledHistory.h"
 #include "store/DrawingCsv.h"
 #include "store/DrawingRules.h"
+#include "store/SaveTarget.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -154,16 +155,9 @@ void readFile(int fileIndex, Reading &reading, ImportResult *result)
 {
     const QString &file = reading.names[fileIndex];
     auto refuse = [&](const QString &reason) { result->problems.push_back({file, 0, reason}); };
-    const QFileInfo info(file);
-    if (!info.exists())
-        return refuse(QStringLiteral("the file does not exist"));
-    if (info.isDir())
-        return refuse(QStringLiteral("this is a folder, not a file"));
-    if (info.size() > MaxImportFileBytes)
-        return refuse(QStringLiteral("the file is too large (%1 bytes) to be a drawing history").arg(info.size()));
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return refuse(QStringLiteral("the file cannot be read: %1").arg(f.errorString()));
+    QFile f;
+    if (const QString refusal = openUserFile(f, file, MaxImportFileBytes); !refusal.isEmpty())
+        return refuse(refusal);
     readInput(fileIndex, f, reading, result);
 }
 

@@ -5,10 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pbz {
 
@@ -23,6 +27,39 @@ QString resolvedPath(const QString &path)
         info.setFile(info.symLinkTarget());
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(folder).filePath(info.fileName());
+}
+
+// What a file that is not a regular one is, as the refusals name it.
+QString fileKind(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    return QStringLiteral("not a regular file");
+}
+
+QString notRegular(mode_t mode)
+{
+    return QStringLiteral("it is %1, not a regular file").arg(fileKind(mode));
+}
+
+QString byteCount(qint64 bytes)
+{
+    QLocale grouped = QLocale::c();
+    grouped.setNumberOptions({});
+    return grouped.toString(bytes);
+}
+
+QString tooLarge(qint64 size, qint64 maxBytes)
+{
+    return size > maxBytes ? QStringLiteral("the file is too large (%1 bytes; at most %2 are read)")
+                                 .arg(byteCount(size), byteCount(maxBytes))
+                           : QStringLiteral("the file is too large (more than %1 bytes)").arg(byteCount(maxBytes));
 }
 
 QString notWritten(const QString &target, const QString &reason)
@@ -46,18 +83,8 @@ QString saveTargetRefusal(const QString &target, const QStringList &protectedFil
     const int cause = errno;
     if (!exists && cause != ENOENT)
         return notWritten(target, QString::fromLocal8Bit(std::strerror(cause)));
-    if (exists && !S_ISREG(st.st_mode)) {
-        QString kind = QStringLiteral("not a regular file");
-        if (S_ISDIR(st.st_mode))
-            kind = QStringLiteral("a folder");
-        else if (S_ISFIFO(st.st_mode))
-            kind = QStringLiteral("a named pipe");
-        else if (S_ISSOCK(st.st_mode))
-            kind = QStringLiteral("a socket");
-        else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-            kind = QStringLiteral("a device");
-        return QStringLiteral("Will not write to %1: it is %2, not a regular file.").arg(quotedPath(target), kind);
-    }
+    if (exists && !S_ISREG(st.st_mode))
+        return QStringLiteral("Will not write to %1: %2.").arg(quotedPath(target), notRegular(st.st_mode));
     const QString lands = resolvedPath(target);
     for (const QString &file : protectedFiles) {
         struct stat other {};
@@ -82,6 +109,65 @@ bool saveUserFile(const QString &target, const QByteArray &data, const QStringLi
     }
     if (error)
         *error = problem;
+    return false;
+}
+
+QString openUserFile(QFile &file, const QString &path, qint64 maxBytes)
+{
+    // Without O_NONBLOCK, opening a named pipe waits for a writer, maybe for ever; the
+    // kind of file is then told by the descriptor itself, so nothing can be swapped in
+    // between the look and the open.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int cause = errno;
+        struct stat st {};
+        if (cause == ENOENT)
+            return QStringLiteral("the file does not exist");
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return notRegular(st.st_mode); // a socket cannot be opened at all
+        return QStringLiteral("the file cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(cause)));
+    }
+    struct stat st {};
+    QString refusal;
+    if (::fstat(fd, &st) != 0)
+        refusal = QStringLiteral("the file cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    else if (!S_ISREG(st.st_mode))
+        refusal = notRegular(st.st_mode);
+    else if (st.st_size > maxBytes)
+        refusal = tooLarge(st.st_size, maxBytes);
+    else if (const int flags = ::fcntl(fd, F_GETFL); flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
+        refusal = QStringLiteral("the file cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        refusal = QStringLiteral("the file cannot be read: %1").arg(file.errorString());
+    else
+        return {};
+    ::close(fd);
+    return refusal;
+}
+
+bool readUserFile(const QString &path, qint64 maxBytes, QByteArray *contents, QString *reason)
+{
+    QFile file;
+    QString refusal = openUserFile(file, path, maxBytes);
+    if (refusal.isEmpty()) {
+        QByteArray bytes;
+        while (bytes.size() <= maxBytes) {
+            const QByteArray block = file.read(std::min<qint64>(64 * 1024, maxBytes + 1 - bytes.size()));
+            if (block.isEmpty())
+                break;
+            bytes += block;
+        }
+        if (file.error() != QFileDevice::NoError)
+            refusal = QStringLiteral("the file cannot be read: %1").arg(file.errorString());
+        else if (bytes.size() > maxBytes)
+            refusal = tooLarge(-1, maxBytes);
+        else if (contents)
+            *contents = std::move(bytes);
+    }
+    if (refusal.isEmpty())
+        return true;
+    if (reason)
+        *reason = refusal;
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -23,5 +24,18 @@ QString saveTargetRefusal(const QString &target, const QStringList &protectedFil
 // replaced keeps its permissions). Returns false with `error` set to the refusal or to
 // what failed.
 bool saveUserFile(const QString &target, const QByteArray &data, const QStringList &protectedFiles, QString *error);
+
+// Opens a file the user named for reading, never waiting: only a regular file (links
+// followed) of at most `maxBytes` bytes is opened; a folder, a named pipe, a device or a
+// socket is refused at once, so a pipe with no writer cannot hold the program. Every
+// command that reads a file the user chose opens it here. Returns an empty string when
+// `file` is open, else why not in one clause ("the file does not exist", "it is a named
+// pipe, not a regular file", "the file is too large (...)"). A file that grows while it is
+// read is the caller's to bound.
+QString openUserFile(QFile &file, const QString &path, qint64 maxBytes);
+
+// Reads a whole file the user named through openUserFile, and no more than `maxBytes`
+// even when it grows meanwhile. False with `reason` set (one clause) when it cannot.
+bool readUserFile(const QString &path, qint64 maxBytes, QByteArray *contents, QString *reason);
 
 } // namespace pbz

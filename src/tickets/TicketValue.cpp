@@ -112,9 +112,9 @@ bool tenTimesInPlay(double jackpot)
 
 QString ticketValueInputError(const TicketValueInputs &in)
 {
-    if (!(in.jackpot > 0) || !isDollarAmount(in.jackpot))
-        return QStringLiteral("The advertised jackpot must be more than $0 and no more than %1.")
-            .arg(dollarText(MaxDollarAmount));
+    if (!(in.jackpot >= MinJackpot) || !isDollarAmount(in.jackpot))
+        return QStringLiteral("The advertised jackpot must be from %1 to %2.")
+            .arg(dollarText(MinJackpot), dollarText(MaxDollarAmount));
     if (in.cashValue && !isDollarAmount(*in.cashValue))
         return QStringLiteral("The cash value must be an amount from %1.").arg(dollarRangeText());
     if (in.cashValue && *in.cashValue > in.jackpot)
@@ -129,6 +129,69 @@ QString ticketValueInputError(const TicketValueInputs &in)
     return {};
 }
 
+std::optional<double> readJackpot(const QString &text, const QLocale &locale, QString *error)
+{
+    const std::optional<double> amount = parseDollarAmount(text, locale);
+    if (amount && *amount >= MinJackpot && isDollarAmount(*amount))
+        return amount;
+    *error = QStringLiteral("\"%1\" is not an advertised jackpot. The jackpot is an amount of dollars from %2 to "
+                            "%3, such as $500,000,000.")
+                 .arg(text.trimmed(), dollarText(MinJackpot), dollarText(MaxDollarAmount));
+    return std::nullopt;
+}
+
+std::optional<double> readCashValue(const QString &text, const QLocale &locale, QString *error)
+{
+    const std::optional<double> amount = parseDollarAmount(text, locale);
+    if (amount && isDollarAmount(*amount))
+        return amount;
+    *error = QStringLiteral("\"%1\" is not a cash value. The cash value is an amount of dollars from %2; without "
+                            "one it is estimated at %3 of the jackpot.")
+                 .arg(text.trimmed(), dollarRangeText(), shareText(DefaultCashRatio));
+    return std::nullopt;
+}
+
+std::optional<double> readTicketsSold(const QString &text, const QLocale &locale, QString *error)
+{
+    if (const std::optional<double> count = parseTicketCount(text, locale))
+        return count;
+    *error = QStringLiteral("\"%1\" is not a number of tickets. The tickets sold are a whole number from 0 to %2; "
+                            "without one they are estimated from the jackpot.")
+                 .arg(text.trimmed(), ticketCountText(MaxTicketsSold));
+    return std::nullopt;
+}
+
+std::optional<double> readTaxRate(const QString &text, QString *error)
+{
+    if (const std::optional<double> rate = parseTaxRate(text))
+        return rate;
+    *error = QStringLiteral("\"%1\" is not a tax rate. The tax rate is from 0 to 100%, such as 37, 37% or 0.37.")
+                 .arg(text.trimmed());
+    return std::nullopt;
+}
+
+TicketValueInputs ticketValueInputs(const PrizeTable &prizes, int whiteRange, int powerRange,
+                                    const TicketValueAssumptions &assumptions)
+{
+    TicketValueInputs in;
+    in.whiteRange = whiteRange;
+    in.powerRange = powerRange;
+    in.jackpot = prizes.jackpot.value_or(0);
+    in.cashValue = assumptions.cashValue;
+    in.ticketsSold = assumptions.ticketsSold;
+    in.taxRate = assumptions.taxRate;
+    in.prizes = prizes;
+    return in;
+}
+
+TicketValueInputs faceValueInputs(TicketValueInputs in)
+{
+    in.taxRate = 0;
+    in.cashValue = in.jackpot;
+    in.ticketsSold = 0;
+    return in;
+}
+
 TicketValue ticketValue(const TicketValueInputs &in)
 {
     TicketValue v;
@@ -137,7 +200,7 @@ TicketValue ticketValue(const TicketValueInputs &in)
     const int p = in.powerRange;
     v.cashEstimated = !in.cashValue;
     v.cashValue = in.cashValue.value_or(in.jackpot * DefaultCashRatio);
-    v.cashRatio = in.cashValue ? *in.cashValue / in.jackpot : DefaultCashRatio;
+    v.cashRatio = !in.cashValue ? DefaultCashRatio : in.jackpot > 0 ? *in.cashValue / in.jackpot : 1;
     v.salesEstimated = !in.ticketsSold;
     v.ticketsSold = in.ticketsSold.value_or(estimatedTicketsSold(in.jackpot));
     v.jackpotChance = tierChance(PrizeTier::FivePlusPower, w, p);
@@ -146,9 +209,11 @@ TicketValue ticketValue(const TicketValueInputs &in)
     v.shareFactor = expectedShareOfOne(v.otherWinners);
     v.jackpotShare = v.jackpotAfterTax * v.shareFactor;
     v.jackpotReturn = v.jackpotChance * v.jackpotShare;
+    v.tierReturns[0] = v.jackpotReturn;
     for (int i = 1; i < PrizeTierCount; ++i) {
         const auto tier = static_cast<PrizeTier>(i);
-        v.fixedReturn += tierChance(tier, w, p) * afterTax(in.prizes.prize(tier), in.taxRate);
+        v.tierReturns[i] = tierChance(tier, w, p) * afterTax(in.prizes.prize(tier), in.taxRate);
+        v.fixedReturn += v.tierReturns[i];
     }
     double doublePlay = 0;
     for (int i = 0; i < PrizeTierCount; ++i) {

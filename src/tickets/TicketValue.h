@@ -24,6 +24,8 @@ inline constexpr double SalesBase = 10'000'000;
 inline constexpr double SalesPerJackpotDollar = 0.15;
 // The most tickets the program takes for a drawing.
 inline constexpr double MaxTicketsSold = 10'000'000'000.0;
+// The smallest advertised jackpot the program takes: below a dollar an amount is a slip.
+inline constexpr double MinJackpot = 1;
 // The 10x Power Play ball is drawn only while the advertised jackpot is at most this.
 inline constexpr double TenTimesJackpotLimit = 150'000'000;
 
@@ -46,12 +48,25 @@ inline constexpr std::array<PowerPlayBall, 5> PowerPlayBalls{{
 struct TicketValueInputs {
     int whiteRange = 69;
     int powerRange = 26;
-    double jackpot = 0;                // the advertised jackpot, more than $0
+    double jackpot = 0;                // the advertised jackpot, MinJackpot or more; 0: none (counts as nothing)
     std::optional<double> cashValue;   // the lump sum, at most the jackpot; else estimated
     std::optional<double> ticketsSold; // for the drawing; else estimated from the jackpot
     double taxRate = DefaultTaxRate;   // from 0 to 1
     PrizeTable prizes;                 // the fixed prizes, Double Play's and the ticket price
 };
+
+// The inputs of a ticket's value that are neither the prize table's nor the game's: none
+// is estimated unless left out.
+struct TicketValueAssumptions {
+    std::optional<double> cashValue;
+    std::optional<double> ticketsSold;
+    double taxRate = DefaultTaxRate;
+};
+
+// The inputs for the prize table (its jackpot, 0 while none is entered), the game and the
+// assumptions.
+TicketValueInputs ticketValueInputs(const PrizeTable &prizes, int whiteRange, int powerRange,
+                                    const TicketValueAssumptions &assumptions);
 
 // One part of a ticket: what it costs and what it pays back on average, after tax.
 struct PartValue {
@@ -86,6 +101,8 @@ struct TicketValue {
     double jackpotShare = 0;    // jackpotAfterTax × shareFactor
     double jackpotReturn = 0;   // jackpotChance × jackpotShare
     double fixedReturn = 0;     // the base ticket's other prizes, after tax
+    // What each tier of the base ticket returns, the jackpot's (jackpotReturn) first.
+    std::array<double, PrizeTierCount> tierReturns{};
     bool tenTimesInPlay = false;
     PartValue base;       // the ticket itself
     PartValue powerPlay;  // the extra the add-on pays over the base prizes
@@ -96,12 +113,27 @@ struct TicketValue {
     QStringList assumptions;
 };
 
-// The first fault of the inputs in a sentence (a jackpot of $0, a cash value above the
-// jackpot, a rate outside 0 to 100%, ...), or an empty text.
+// The first fault of the inputs in a sentence (a jackpot under MinJackpot, a cash value
+// above the jackpot, a rate outside 0 to 100%, ...), or an empty text.
 QString ticketValueInputError(const TicketValueInputs &inputs);
 
-// The figures of good inputs (see ticketValueInputError).
+// The inputs as typed, checked alike for the window and the value command: each gives the
+// value, or none with *error set to one sentence that quotes the text and says what is
+// taken. An empty text is refused too; where an input may be left out, the caller asks
+// first.
+std::optional<double> readJackpot(const QString &text, const QLocale &locale, QString *error);
+std::optional<double> readCashValue(const QString &text, const QLocale &locale, QString *error);
+std::optional<double> readTicketsSold(const QString &text, const QLocale &locale, QString *error);
+std::optional<double> readTaxRate(const QString &text, QString *error);
+
+// The figures of good inputs (see ticketValueInputError). A jackpot of 0 counts the
+// jackpot as nothing, as the prize odds do while none is entered.
 TicketValue ticketValue(const TicketValueInputs &inputs);
+
+// The same inputs at face value: every prize whole and untaxed, the jackpot paid at its
+// advertised amount and never shared (no tax, a cash value of the whole jackpot, no other
+// ticket sold). ticketValue() of them is what the prizes say a ticket returns.
+TicketValueInputs faceValueInputs(TicketValueInputs inputs);
 
 // E[1/(1+K)] for K ~ Poisson(lambda): (1 - e^-lambda) / lambda, exact for tiny lambda and 1
 // at lambda = 0.

@@ -1,5 +1,6 @@
 #include "update/ResultsDownload.h"
 
+#include "services/TextFormat.h"
 #include "services/Version.h"
 
 #include <QHostAddress>
@@ -35,7 +36,7 @@ QString sourceName(const QUrl &url)
 }
 
 QString downloadErrorText(QNetworkReply::NetworkError error, const QString &errorString, int httpStatus,
-                          const QString &httpReason, const DownloadLimits &limits)
+                          const QString &httpReason, const DownloadLimits &limits, const QString &location)
 {
     using E = QNetworkReply::NetworkError;
     // The last answer of a redirect loop is a redirect too: the loop is what went wrong.
@@ -43,8 +44,18 @@ QString downloadErrorText(QNetworkReply::NetworkError error, const QString &erro
         return QStringLiteral("the server redirected more than %1 times (a redirect loop)").arg(limits.maxRedirects);
     if (error == E::InsecureRedirectError)
         return QStringLiteral("the server redirected from a secure (https) address to an insecure one");
-    if (httpStatus >= 300) {
-        const QString reason = httpReason.trimmed();
+    // Qt follows no redirect to another kind of address (file:, ftp:, data:).
+    if (error == E::ProtocolUnknownError && httpStatus >= 300 && httpStatus < 400 && !location.isEmpty()) {
+        const QString scheme = QUrl(location).scheme();
+        return QStringLiteral("the server redirected to %1, which was refused (only http and https addresses are "
+                              "followed)")
+            .arg(scheme.isEmpty() ? QStringLiteral("an address that is not http or https")
+                                  : QStringLiteral("a \"%1:\" address").arg(oneLineText(scheme, 20)));
+    }
+    // Any answer but a success (2xx) is the server's refusal, however Qt took it; an
+    // interim (1xx) status never brings the file.
+    if (httpStatus != 0 && (httpStatus < 200 || httpStatus >= 300)) {
+        const QString reason = oneLineText(httpReason, MaxServerPhraseChars);
         return reason.isEmpty() ? QStringLiteral("the server answered HTTP %1").arg(httpStatus)
                                 : QStringLiteral("the server answered HTTP %1 %2").arg(httpStatus).arg(reason);
     }
@@ -70,8 +81,15 @@ QString downloadErrorText(QNetworkReply::NetworkError error, const QString &erro
     case E::ProxyAuthenticationRequiredError:
     case E::UnknownProxyError:
         return QStringLiteral("the proxy failed (%1)").arg(errorString);
-    default:
-        return errorString.isEmpty() ? QStringLiteral("the download failed") : errorString;
+    default: {
+        // Qt's own text, without a dangling "...: " that it leaves when it has no detail.
+        QString text = oneLineText(errorString, MaxFailureChars);
+        while (text.endsWith(u':') || text.endsWith(u'.') || text.endsWith(u' '))
+            text.chop(1);
+        if (text.isEmpty() || text.compare(QLatin1String("Unknown error"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("the download failed (network error %1)").arg(static_cast<int>(error));
+        return QStringLiteral("the download failed: %1").arg(text);
+    }
     }
 }
 
@@ -114,6 +132,9 @@ void ResultsDownload::start(const QUrl &url)
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("quorvane/%1").arg(QLatin1String(VersionText)));
     // The published file is the latest one, never a copy kept on the way.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // Uncompressed: a results file is small, its length is then what arrives, and no
+    // small answer can unpack into a huge one.
+    request.setRawHeader("Accept-Encoding", "identity");
     m_reply = m_network.get(request);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &ResultsDownload::checkHeaders);
     connect(m_reply, &QNetworkReply::readyRead, this, &ResultsDownload::readBody);
@@ -147,6 +168,12 @@ void ResultsDownload::fail(const QString &error)
 void ResultsDownload::checkHeaders()
 {
     m_inactivity.start();
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed();
+    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0) {
+        fail(QStringLiteral("the server sent the file compressed (%1), though it was asked for it uncompressed")
+                 .arg(oneLineText(QString::fromLatin1(encoding), 40)));
+        return;
+    }
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > m_limits.maxBytes)
         fail(QStringLiteral("the file is larger than %1 (%2 announced), far more than a results file")
@@ -187,15 +214,24 @@ void ResultsDownload::replyFinished()
     } else if (reply->error() != QNetworkReply::NoError || httpStatus >= 300 || (httpStatus != 0 && httpStatus < 200)) {
         m_status = Status::Failed;
         m_error = downloadErrorText(reply->error(), reply->errorString(), httpStatus,
-                                    reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), m_limits);
+                                    reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), m_limits,
+                                    QString::fromUtf8(reply->rawHeader("Location")));
+    } else if (const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+               length.isValid() && m_body.size() != length.toLongLong()) {
+        // A body that is not as long as announced was cut, even when what came parses.
+        m_status = Status::Failed;
+        m_error = QStringLiteral("the server closed the connection before the whole file arrived (%1 of the %2 "
+                                 "announced)")
+                      .arg(sizeText(m_body.size()), sizeText(length.toLongLong()));
     } else {
         m_status = Status::Finished;
-        // Qt notices a body cut short of its announced length, but not one cut between
-        // chunks, nor of course one that simply ended with the connection.
-        m_framed = reply->hasRawHeader("Content-Length");
+        // A body of the announced length is whole; one sent in chunks may be cut between
+        // them, and one that simply ended with the connection may have been cut anywhere.
+        m_framed = length.isValid();
     }
     if (m_status != Status::Finished)
         m_body.clear();
+    m_error = oneLineText(m_error, MaxFailureChars);
     emit finished();
 }
 

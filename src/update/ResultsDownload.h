@@ -24,17 +24,26 @@ struct DownloadLimits {
 // ("data.ny.gov", "127.0.0.1:8080").
 QString sourceName(const QUrl &url);
 
-// The one line that says why a transfer failed, from Qt's error code, its text and the
-// HTTP status the server answered (0 for none). `limits` names the redirect limit.
+// The longest reason a failure gives, and the longest part of it the server's own words
+// (its reason phrase) may take: a failure is one short line.
+inline constexpr int MaxFailureChars = 300;
+inline constexpr int MaxServerPhraseChars = 80;
+
+// The one line that says why a transfer failed, from Qt's error code, its text, the HTTP
+// status the server answered (0 for none), its reason phrase and the address it
+// redirected to (empty for none). `limits` names the redirect limit. What came from the
+// server is shown without control characters and cut short.
 QString downloadErrorText(QNetworkReply::NetworkError error, const QString &errorString, int httpStatus,
-                          const QString &httpReason, const DownloadLimits &limits);
+                          const QString &httpReason, const DownloadLimits &limits, const QString &location = {});
 
 // Downloads one http or https address into memory, asynchronously on the thread it
-// lives in: redirects followed (never from https to http) up to a limit, an overall
-// and an inactivity timeout, a size limit (the transfer stops as soon as the body
-// passes it), progress and Cancel. Ends with finished() exactly once per start(); then
-// status() says how, body() holds a complete body when Finished, error() one line when
-// Failed.
+// lives in: redirects followed (only to http or https, never from https to http) up to a
+// limit, an overall and an inactivity timeout, a size limit (the transfer stops as soon
+// as the body passes it), progress and Cancel. The file is asked for uncompressed, so its
+// size is what arrives and a body shorter than its announced length is always seen as
+// cut; a compressed answer is refused. Ends with finished() exactly once per start();
+// then status() says how, body() holds a complete body when Finished, error() one line
+// when Failed.
 class ResultsDownload : public QObject {
     Q_OBJECT
 public:

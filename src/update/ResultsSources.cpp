@@ -1,6 +1,7 @@
 #include "update/ResultsSources.h"
 
 #include "services/ProgramSettings.h"
+#include "services/TextFormat.h"
 
 namespace pbz {
 
@@ -18,9 +19,11 @@ QUrl sourceUrl(const QString &text)
 
 QList<QUrl> defaultResultsSources()
 {
-    return {QUrl(QStringLiteral("https://data.ny.gov/api/views/d6yy-54nr/rows.csv?accessType=DOWNLOAD")),
-            QUrl(QStringLiteral(
-                "https://www.texaslottery.com/export/sites/lottery/Games/Powerball/Winning_Numbers/powerball.csv"))};
+    QList<QUrl> sources;
+    for (int i = 0; i < MaxSources; ++i)
+        if (const QVariant url = settingRow(QStringLiteral("results/source%1").arg(i + 1)).defaultValue; url.isValid())
+            sources << QUrl(url.toString());
+    return sources;
 }
 
 QString sourceUrlProblem(const QUrl &url)
@@ -31,7 +34,7 @@ QString sourceUrlProblem(const QUrl &url)
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return QStringLiteral("not an http or https address");
     if (url.host().isEmpty())
-        return QStringLiteral("the address names no server");
+        return QStringLiteral("an address that names no server");
     return {};
 }
 
@@ -41,7 +44,7 @@ ConfiguredSources configuredResultsSources()
     auto add = [&](const QString &origin, const QString &text) {
         const QUrl url = sourceUrl(text);
         if (const QString problem = sourceUrlProblem(url); !problem.isEmpty())
-            sources.problems << QStringLiteral("%1 \"%2\" is %3").arg(origin, text, problem);
+            sources.problems << QStringLiteral("%1 \"%2\" is %3").arg(origin, oneLineText(text, 100), problem);
         else
             sources.urls << url;
     };
@@ -68,7 +71,7 @@ ConfiguredSources configuredResultsSources()
 
 bool checkAtStartSetting()
 {
-    return programSettings().value(QStringLiteral("results/checkAtStart"), false).toBool();
+    return settingValue(QStringLiteral("results/checkAtStart")).toBool();
 }
 
 } // namespace pbz

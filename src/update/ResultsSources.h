@@ -12,8 +12,9 @@ namespace pbz {
 // powerball.csv.
 QList<QUrl> defaultResultsSources();
 
-// Why an address cannot be a source (it must be http or https and name a server); empty
-// when it can.
+// Why an address cannot be a source (it must be http or https and name a server), as the
+// end of a sentence "ADDRESS is ..." ("an address that names no server"); empty when it
+// can.
 QString sourceUrlProblem(const QUrl &url);
 
 // The sources as the user set them. The settings file's group [results] holds source1,

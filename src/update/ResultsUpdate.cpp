@@ -1,10 +1,10 @@
 #include "update/ResultsUpdate.h"
 
+#include "services/TextFormat.h"
+
 #include <QHostAddress>
 #include <QLocale>
 #include <QNetworkProxyFactory>
-#include <QThread>
-#include <atomic>
 
 namespace pbz {
 
@@ -39,6 +39,15 @@ QString drawingsText(int n)
     return n == 1 ? QStringLiteral("1 new drawing") : QStringLiteral("%1 new drawings").arg(grouped.toString(n));
 }
 
+// "2 minutes", "90 seconds": a time limit as the messages name it.
+QString durationText(int ms)
+{
+    if (ms >= 60'000 && ms % 60'000 == 0)
+        return ms == 60'000 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(ms / 60'000);
+    const int seconds = (ms + 999) / 1000;
+    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+}
+
 // Why the import could not read a source's file, in one clause: its first problem.
 QString unreadableReason(const ImportResult &result)
 {
@@ -54,11 +63,6 @@ QString unreadableReason(const ImportResult &result)
 }
 
 } // namespace
-
-struct ResultsUpdate::ImportRun {
-    std::atomic<bool> cancel{false};
-    ImportResult result;
-};
 
 QString SourceFailure::text() const
 {
@@ -97,15 +101,14 @@ ResultsUpdate::ResultsUpdate(DrawingStore store, const QDate &today, UpdatePlan 
     , m_plan(std::move(plan))
 {
     m_network.setProxyFactory(new SourceProxyFactory);
+    connect(&m_import, &BackgroundWork::finished, this, &ResultsUpdate::importFinished);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &ResultsUpdate::deadlinePassed);
 }
 
 ResultsUpdate::~ResultsUpdate()
 {
-    if (m_importThread) {
-        m_importRun->cancel = true;
-        m_importThread->wait();
-        delete m_importThread;
-    }
+    m_import.stop();
     delete m_download;
 }
 
@@ -114,6 +117,7 @@ void ResultsUpdate::start()
     Q_ASSERT(!m_running);
     m_running = true;
     m_cancelled = false;
+    m_outOfTime = false;
     m_next = 0;
     m_outcome = UpdateOutcome();
     QString error;
@@ -124,7 +128,30 @@ void ResultsUpdate::start()
         return finish(UpdateOutcome::Status::Failed, error);
     if (m_plan.sources.isEmpty())
         return finish(UpdateOutcome::Status::Failed, QStringLiteral("No source of results is set."));
+    m_deadline.start(m_plan.timeoutMs);
     tryNextSource();
+}
+
+void ResultsUpdate::deadlinePassed()
+{
+    if (!m_running || m_cancelled)
+        return;
+    m_outOfTime = true;
+    if (m_download && m_download->status() == ResultsDownload::Status::Running)
+        m_download->cancel(); // finishes at once; downloadFinished then says the time ran out
+}
+
+void ResultsUpdate::finishOutOfTime(bool downloading)
+{
+    if (downloading)
+        m_outcome.failedSources.push_back(
+            {m_plan.sources[m_next], QStringLiteral("the whole file had not arrived when the time was up")});
+    QStringList reasons;
+    for (const SourceFailure &f : m_outcome.failedSources)
+        reasons << f.text();
+    finish(UpdateOutcome::Status::Failed, QStringLiteral("Nothing was imported: the update did not finish within %1 "
+                                                         "(%2).")
+                                              .arg(durationText(m_plan.timeoutMs), reasons.join(QStringLiteral("; "))));
 }
 
 void ResultsUpdate::cancel()
@@ -132,8 +159,7 @@ void ResultsUpdate::cancel()
     if (!m_running || m_cancelled)
         return;
     m_cancelled = true;
-    if (m_importRun)
-        m_importRun->cancel = true;
+    m_import.cancel();
     if (m_download && m_download->status() == ResultsDownload::Status::Running)
         m_download->cancel(); // finishes at once
 }
@@ -142,6 +168,8 @@ void ResultsUpdate::tryNextSource()
 {
     if (m_cancelled)
         return finish(UpdateOutcome::Status::Cancelled);
+    if (m_outOfTime)
+        return finishOutOfTime(false);
     if (m_next >= m_plan.sources.size()) {
         const QVector<SourceFailure> &failed = m_outcome.failedSources;
         if (failed.size() == 1)
@@ -167,7 +195,7 @@ void ResultsUpdate::tryNextSource()
 
 void ResultsUpdate::sourceFailed(const QString &reason)
 {
-    m_outcome.failedSources.push_back({m_plan.sources[m_next], reason});
+    m_outcome.failedSources.push_back({m_plan.sources[m_next], oneLineText(reason, MaxFailureChars)});
     ++m_next;
     tryNextSource();
 }
@@ -178,6 +206,8 @@ void ResultsUpdate::downloadFinished()
         return;
     switch (m_download->status()) {
     case ResultsDownload::Status::Cancelled:
+        if (m_outOfTime && !m_cancelled)
+            return finishOutOfTime(true);
         return finish(UpdateOutcome::Status::Cancelled);
     case ResultsDownload::Status::Failed:
         return sourceFailed(m_download->error());
@@ -199,26 +229,22 @@ void ResultsUpdate::downloadFinished()
 
     const QUrl source = m_plan.sources[m_next];
     emit stage(QStringLiteral("Checking and adding the drawings from %1...").arg(sourceName(source)));
-    m_importRun = std::make_shared<ImportRun>();
-    std::shared_ptr<ImportRun> run = m_importRun;
-    const DrawingStore store = m_store;
-    const QDate today = m_today;
-    const QString name = source.toDisplayString();
-    m_importThread = QThread::create([run, store, today, name, body] {
-        run->result =
-            importDrawingsData(store, name, body, today, [run](qint64, qint64) { return !run->cancel.load(); });
+    auto imported = std::make_shared<ImportResult>();
+    m_imported = imported;
+    m_import.start([imported, store = m_store, today = m_today, name = source.toDisplayString(),
+                    body](const WorkControl &control) {
+        // Read and checked, the file is written only if the update's thread has not
+        // cancelled it by then.
+        *imported = importDrawingsData(store, name, body, today, [&control](qint64 done, qint64 total) {
+            return done >= total ? control.proceed() : !control.cancelled();
+        });
     });
-    connect(m_importThread, &QThread::finished, this, &ResultsUpdate::importFinished);
-    m_importThread->start();
 }
 
 void ResultsUpdate::importFinished()
 {
-    m_importThread->wait();
-    delete m_importThread;
-    m_importThread = nullptr;
-    const ImportResult result = m_importRun->result;
-    m_importRun.reset();
+    const ImportResult result = *m_imported;
+    m_imported.reset();
 
     const QUrl source = m_plan.sources[m_next];
     if (result.cancelled)
@@ -248,8 +274,9 @@ void ResultsUpdate::importFinished()
 
 void ResultsUpdate::finish(UpdateOutcome::Status status, const QString &error)
 {
+    m_deadline.stop();
     m_outcome.status = status;
-    m_outcome.error = error;
+    m_outcome.error = oneLineText(error, MaxUpdateMessageChars);
     m_running = false;
     emit finished();
 }

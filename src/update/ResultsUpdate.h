@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/BackgroundWork.h"
 #include "store/DrawingImport.h"
 #include "store/DrawingStore.h"
 #include "update/ResultsDownload.h"
@@ -9,20 +10,25 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVector>
 #include <functional>
 #include <memory>
 
-class QThread;
-
 namespace pbz {
 
-// What an update tries: the sources in order and the limits of each download.
+// What an update tries: the sources in order, the limits of each download (30 s of
+// silence ends a source's download), and the time the whole update may take, every
+// source together.
 struct UpdatePlan {
     QList<QUrl> sources;
     DownloadLimits limits;
+    int timeoutMs = 120'000;
 };
+
+// The longest line an update's failure gives.
+inline constexpr int MaxUpdateMessageChars = 500;
 
 // A source that gave no readable results, and why (one clause).
 struct SourceFailure {
@@ -64,15 +70,16 @@ QString updateHeadline(const UpdateOutcome &outcome, const std::function<QString
 // of its date is a conflict: nothing is imported and the next source is not tried. A
 // source that fails (no answer, an HTTP error, a web page, a file cut short or that the
 // import cannot read) is noted and the next one is tried; a failure of the database
-// itself ends the update. Downloads run on the calling thread's event loop and the
-// import on a thread of its own, so nothing blocks the thread the update lives in.
-// Ends with finished() exactly once per start().
+// itself ends the update, and so does the plan's time limit (an import under way is let
+// finish: it is local and short). Every failure is one line without control characters. Downloads run on the calling
+// thread's event loop and the import on a thread of its own, so nothing blocks the thread the update lives in. Ends
+// with finished() exactly once per start().
 class ResultsUpdate : public QObject {
     Q_OBJECT
 public:
     // `today` checks the drawing dates as the import does. The database must exist.
     ResultsUpdate(DrawingStore store, const QDate &today, UpdatePlan plan, QObject *parent = nullptr);
-    // Cancels what is running and waits for the import's thread.
+    // Cancels what is running and waits for the import's thread (see BackgroundWork).
     ~ResultsUpdate() override;
 
     void start();
@@ -91,12 +98,12 @@ signals:
     void finished();
 
 private:
-    struct ImportRun;
-
     void tryNextSource();
     void downloadFinished();
     void importFinished();
     void sourceFailed(const QString &reason);
+    void deadlinePassed();
+    void finishOutOfTime(bool downloading);
     void finish(UpdateOutcome::Status status, const QString &error = {});
 
     DrawingStore m_store;
@@ -104,11 +111,13 @@ private:
     UpdatePlan m_plan;
     QNetworkAccessManager m_network;
     QPointer<ResultsDownload> m_download;
-    QThread *m_importThread = nullptr;
-    std::shared_ptr<ImportRun> m_importRun;
-    int m_next = 0; // the next source to try
+    QTimer m_deadline;                        // the whole update's time limit
+    BackgroundWork m_import;                  // the import of a downloaded file
+    std::shared_ptr<ImportResult> m_imported; // what it returned
+    int m_next = 0;                           // the next source to try
     bool m_running = false;
     bool m_cancelled = false;
+    bool m_outOfTime = false;
     UpdateOutcome m_outcome;
 };
 

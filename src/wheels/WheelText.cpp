@@ -340,6 +340,10 @@ std::optional<QVector<std::array<int, 5>>> readTicketFile(const QByteArray &cont
     const QStringList lines = QString::fromUtf8(contents).split(u'\n');
     bool first = true;
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > MaxTicketFileLineChars)
+            return fail(static_cast<int>(i) + 1, QStringLiteral("the line is longer than %1 characters, far more than "
+                                                                "a ticket")
+                                                     .arg(grouped(MaxTicketFileLineChars)));
         const QString line = lines[i].trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
@@ -353,13 +357,13 @@ std::optional<QVector<std::array<int, 5>>> readTicketFile(const QByteArray &cont
         if (fields.size() != 5 && fields.size() != 6)
             return fail(lineNumber, QStringLiteral("a ticket is five white numbers and an optional Powerball "
                                                    "(found \"%1\")")
-                                        .arg(line));
+                                        .arg(oneLineText(line, 60)));
         std::array<int, 5> ticket{};
         for (int k = 0; k < 6 && k < fields.size(); ++k) {
             bool ok = false;
             const int n = fields[k].toInt(&ok);
             if (!ok || n < 1 || n > 99)
-                return fail(lineNumber, QStringLiteral("\"%1\" is not a ball number").arg(fields[k]));
+                return fail(lineNumber, QStringLiteral("\"%1\" is not a ball number").arg(oneLineText(fields[k], 20)));
             if (k < 5)
                 ticket[static_cast<std::size_t>(k)] = n;
         }
@@ -367,6 +371,10 @@ std::optional<QVector<std::array<int, 5>>> readTicketFile(const QByteArray &cont
         std::sort(sorted.begin(), sorted.end());
         if (const auto twice = std::adjacent_find(sorted.begin(), sorted.end()); twice != sorted.end())
             return fail(lineNumber, QStringLiteral("the white number %1 is on the ticket twice").arg(*twice));
+        if (tickets.size() == MaxTicketFileTickets)
+            return fail(
+                lineNumber,
+                QStringLiteral("more than %1 tickets, far more than any wheel").arg(grouped(MaxTicketFileTickets)));
         tickets.push_back(sorted);
     }
     if (tickets.isEmpty()) {

@@ -79,10 +79,18 @@ QByteArray wheelCsv(const Wheel &wheel);
 // The printout: the report's sentences, then the tickets in a table.
 NumberSummary wheelSummary(const Wheel &wheel, const WheelPrice &price);
 
+// The bounds of a tickets file, far above any wheel (30 numbers make 142,506 different
+// tickets): what passes them is refused before it is read on.
+inline constexpr qint64 MaxTicketFileBytes = 8LL * 1024 * 1024;
+inline constexpr int MaxTicketFileLineChars = 1000;
+inline constexpr int MaxTicketFileTickets = 200'000;
+
 // Reads a tickets file: one ticket a line, five different white numbers separated by
 // blanks, commas or semicolons, and an optional sixth number (a Powerball, not checked).
 // Blank lines, lines starting with '#' and a first line with letters (a header) are
-// skipped. None, with the line and the fault, when a line is not a ticket.
+// skipped. None, with the line and the fault, when a line is not a ticket, is longer than
+// MaxTicketFileLineChars, or holds a ticket past MaxTicketFileTickets; a line is quoted
+// in the fault only in part.
 std::optional<QVector<std::array<int, 5>>> readTicketFile(const QByteArray &contents, QString *error);
 
 // The guarantees a set of tickets meets, as text: for each M the strongest "T if M", and

@@ -3,6 +3,7 @@
 #include "fakes/TestDatabase.h"
 #include "sim/Simulator.h"
 #include "store/BundledHistory.h"
+#include "tickets/TicketValue.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -405,15 +406,52 @@ TEST(ChancesReport, PrizeOddsAndTheExpectedValueOfATicket)
     EXPECT_EQ(chancesCellText(table.rows[AnyPrizeRow][2], us), "1 in 24.87");
     EXPECT_EQ(chancesCellText(table.rows[TicketPriceRow][PrizeColumn], us), "$2.00");
     EXPECT_TRUE(table.rows[TicketPriceRow][PrizeColumn].editable);
-    EXPECT_NEAR(table.rows[ExpectedValueRow][4].value, expectedTicketValue(prizes, 69, 26), 1e-12);
-    EXPECT_NEAR(table.rows[AnyPrizeRow][4].value, 0.3199, 0.0001);
-    EXPECT_EQ(table.notes[0],
-              "On average a ticket of $2.00 wins $0.32 in prizes back: an expected loss of $1.68 a ticket.");
+    EXPECT_NEAR(table.rows[ExpectedValueRow][FaceValueColumn].value, expectedTicketValue(prizes, 69, 26), 1e-12);
+    EXPECT_NEAR(table.rows[AnyPrizeRow][FaceValueColumn].value, 0.3199, 0.0001);
+    EXPECT_EQ(table.columns[FaceValueColumn], "Expected return\nat face value");
+    EXPECT_EQ(table.columns[AfterTaxColumn], "After cash option,\ntax and sharing");
+    EXPECT_EQ(table.notes[0], "At face value, a ticket of $2.00 wins $0.32 in prizes back on average: an expected "
+                              "loss of $1.68 a ticket, before taxes and as if no jackpot were shared.");
+    // Without a jackpot the value after tax leaves it out too: the Match 5 prize is taxed.
+    EXPECT_EQ(chancesCellText(table.rows[0][AfterTaxColumn], us), "not counted");
+    EXPECT_NEAR(table.rows[1][AfterTaxColumn].value, 630'000 * 25 / 292'201'338.0, 1e-12);
+    EXPECT_EQ(
+        table.notes[1],
+        "After the cash option, tax and shared jackpots, as the Ticket Value tab and the value command count them "
+        "(a tax of 37% on prizes above $600), it wins $0.27 back: an expected loss of $1.73 a "
+        "ticket.");
 
+    // At $500,000,000 the face value is a gain and the value after tax a loss: the table says
+    // which is which, and the value after tax is the Ticket Value tab's own figure.
     prizes.jackpot = 500'000'000;
     table = buildChancesReport(h, nullptr, prizes, "...", us).tables[PrizeSection];
-    EXPECT_NEAR(table.rows[0][4].value, 500'000'000 / 292'201'338.0, 1e-12);
-    EXPECT_NEAR(table.rows[ExpectedValueRow][4].value, 0.3199 + 500'000'000 / 292'201'338.0 - 2, 0.0001);
+    EXPECT_NEAR(table.rows[0][FaceValueColumn].value, 500'000'000 / 292'201'338.0, 1e-12);
+    EXPECT_NEAR(table.rows[ExpectedValueRow][FaceValueColumn].value, 0.3199 + 500'000'000 / 292'201'338.0 - 2, 0.0001);
+    TicketValueInputs in;
+    in.jackpot = 500'000'000;
+    in.prizes = prizes;
+    const TicketValue value = ticketValue(in);
+    EXPECT_NEAR(table.rows[ExpectedValueRow][AfterTaxColumn].value, value.base.net(), 1e-12);
+    EXPECT_EQ(chancesCellText(table.rows[ExpectedValueRow][AfterTaxColumn], us).toStdString(), "-$1.3111");
+    EXPECT_EQ(chancesCellText(table.rows[ExpectedValueRow][FaceValueColumn], us).toStdString(), "$0.0310");
+    EXPECT_TRUE(table.notes[0].contains("an expected gain of $0.03 a ticket, before taxes"))
+        << table.notes[0].toStdString();
+    EXPECT_EQ(
+        table.notes[1],
+        "After the cash option, tax and shared jackpots, as the Ticket Value tab and the value command count them (a "
+        "cash value of $225,000,000 (estimated), 85,000,000 tickets sold (estimated), a tax of "
+        "37% on prizes above $600), it wins $0.69 back: an expected loss of $1.31 a ticket.");
+
+    // The tab's own inputs count alike; inputs that disagree leave the column empty and say why.
+    table = buildChancesReport(h, nullptr, prizes, "...", us, {230e6, 0.0, 0.30}).tables[PrizeSection];
+    in.cashValue = 230e6;
+    in.ticketsSold = 0;
+    in.taxRate = 0.30;
+    EXPECT_NEAR(table.rows[ExpectedValueRow][AfterTaxColumn].value, ticketValue(in).base.net(), 1e-12);
+    table = buildChancesReport(h, nullptr, prizes, "...", us, {600e6, {}, 0.37}).tables[PrizeSection];
+    EXPECT_EQ(chancesCellText(table.rows[ExpectedValueRow][AfterTaxColumn], us), "\u2014");
+    EXPECT_TRUE(table.notes[1].contains("The cash value of $600,000,000 is more than the advertised jackpot"))
+        << table.notes[1].toStdString();
 
     // Without simulated figures the simulated cells read the pending text.
     const ChancesReport pending = buildChancesReport(h, nullptr, prizes, "running", us);

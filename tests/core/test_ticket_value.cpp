@@ -2,6 +2,7 @@
 #include "tickets/TicketValueText.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pbz;
@@ -197,8 +198,9 @@ TEST(TicketValue, RatesCountsAndInputsAreCheckedAsTyped)
     };
     const InputCase checks[] = {
         {"good", inputs(500e6, 500e6, 0.0, 1), ""},
-        {"no jackpot", inputs(0), "more than $0"},
-        {"jackpot too large", inputs(2e10), "no more than $10,000,000,000"},
+        {"no jackpot", inputs(0), "from $1 to $10,000,000,000"},
+        {"jackpot under a dollar", inputs(0.999), "from $1 to $10,000,000,000"},
+        {"jackpot too large", inputs(2e10), "from $1 to $10,000,000,000"},
         {"cash above the jackpot", inputs(500e6, 500e6 + 1), "is more than the advertised jackpot"},
         {"negative sales", inputs(500e6, {}, -1.0), "tickets sold"},
         {"tax above 100%", inputs(500e6, {}, {}, 1.5), "tax rate"},
@@ -211,5 +213,96 @@ TEST(TicketValue, RatesCountsAndInputsAreCheckedAsTyped)
             EXPECT_EQ(fault, QString());
         else
             EXPECT_TRUE(fault.contains(QString::fromLatin1(check.fault))) << fault.toStdString();
+    }
+}
+
+// The window's boxes and the value command's options take their inputs through these
+// readers: one check and one message for both.
+TEST(TicketValue, TypedInputsAreReadByOneCheckWithOneMessage)
+{
+    const QLocale c = QLocale::c();
+    using Reader = std::function<std::optional<double>(const QString &, QString *)>;
+    const Reader jackpot = [&](const QString &t, QString *e) { return readJackpot(t, c, e); };
+    const Reader cash = [&](const QString &t, QString *e) { return readCashValue(t, c, e); };
+    const Reader sales = [&](const QString &t, QString *e) { return readTicketsSold(t, c, e); };
+    const Reader tax = [](const QString &t, QString *e) { return readTaxRate(t, e); };
+    struct Case {
+        const char *name;
+        const Reader *read;
+        const char *text;
+        std::optional<double> value;
+        const char *message; // the whole message for a refused text
+    };
+    const Case cases[] = {
+        {"jackpot", &jackpot, "$500,000,000", 500e6, ""},
+        {"jackpot of a dollar", &jackpot, "1", 1.0, ""},
+        {"jackpot under a dollar",
+         &jackpot,
+         "0.001",
+         {},
+         "\"0.001\" is not an advertised jackpot. The jackpot is an amount of dollars from $1 to $10,000,000,000, "
+         "such as $500,000,000."},
+        {"jackpot of 99 cents", &jackpot, "$0.99", {}, "\"$0.99\" is not an advertised jackpot."},
+        {"jackpot of $0", &jackpot, "0", {}, "\"0\" is not an advertised jackpot."},
+        {"jackpot too large", &jackpot, "$10,000,000,001", {}, "\"$10,000,000,001\" is not an advertised jackpot."},
+        {"jackpot not a number", &jackpot, " lots ", {}, "\"lots\" is not an advertised jackpot."},
+        {"empty jackpot", &jackpot, "", {}, "\"\" is not an advertised jackpot."},
+        {"cash", &cash, "230,000,000", 230e6, ""},
+        {"cash of $0", &cash, "0", 0.0, ""},
+        {"cash too large",
+         &cash,
+         "1e300",
+         {},
+         "\"1e300\" is not a cash value. The cash value is an amount of dollars from $0 to $10,000,000,000; without "
+         "one it is estimated at 45% of the jackpot."},
+        {"sales", &sales, "200,000,000", 200e6, ""},
+        {"sales not whole",
+         &sales,
+         "2.5",
+         {},
+         "\"2.5\" is not a number of tickets. The tickets sold are a whole number from 0 to 10,000,000,000; without "
+         "one they are estimated from the jackpot."},
+        {"sales in dollars", &sales, "$100", {}, "\"$100\" is not a number of tickets."},
+        {"tax", &tax, "30", 0.30, ""},
+        {"tax above 100%",
+         &tax,
+         "120%",
+         {},
+         "\"120%\" is not a tax rate. The tax rate is from 0 to 100%, such as 37, 37% or 0.37."},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.name);
+        QString error;
+        const std::optional<double> value = (*t.read)(QString::fromLatin1(t.text), &error);
+        ASSERT_EQ(value.has_value(), t.value.has_value()) << error.toStdString();
+        if (value) {
+            EXPECT_NEAR(*value, *t.value, 1e-12);
+            EXPECT_TRUE(error.isEmpty());
+        } else {
+            EXPECT_TRUE(error.startsWith(QString::fromLatin1(t.message))) << error.toStdString();
+        }
+    }
+}
+
+// The prize odds' face value and the value after tax are one computation: at face value
+// (no tax, the jackpot whole, no other ticket) it is the prizes times their chances.
+TEST(TicketValue, FaceValueIsThePrizesTimesTheirChances)
+{
+    for (const std::optional<double> jackpot : {std::optional<double>(), std::optional<double>(500e6)}) {
+        PrizeTable prizes;
+        prizes.jackpot = jackpot;
+        const TicketValueInputs in = ticketValueInputs(prizes, 69, 26, {});
+        EXPECT_EQ(in.jackpot, jackpot.value_or(0));
+        const TicketValue face = ticketValue(faceValueInputs(in));
+        EXPECT_NEAR(face.base.net(), expectedTicketValue(prizes, 69, 26), 1e-12);
+        for (int i = 0; i < PrizeTierCount; ++i) {
+            const auto tier = static_cast<PrizeTier>(i);
+            EXPECT_NEAR(face.tierReturns[i], prizes.amount(tier).value_or(0) / tierOdds(tier, 69, 26), 1e-12) << i;
+        }
+        const TicketValue after = ticketValue(in);
+        double sum = 0;
+        for (const double r : after.tierReturns)
+            sum += r;
+        EXPECT_NEAR(sum, after.base.expectedReturn, 1e-12);
     }
 }

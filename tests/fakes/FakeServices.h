@@ -124,7 +124,14 @@ class FakeFileDialogs : public FileDialogs {
 public:
     QStringList nextOpen;
     QString nextSave;
-    QStringList openFiles(QWidget *, const QString &, const QString &) override { return nextOpen; }
+    int opened = 0;         // openFiles calls so far
+    QString lastOpenFilter; // the filter of the last one
+    QStringList openFiles(QWidget *, const QString &, const QString &filter) override
+    {
+        ++opened;
+        lastOpenFilter = filter;
+        return nextOpen;
+    }
     QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return nextSave; }
 };
 

@@ -24,6 +24,21 @@ public:
         printed.push_back(summary);
         return true;
     }
+    // What the preview was shown; the user prints it unless `previewClosed`.
+    QVector<NumberSummary> previewed;
+    bool previewClosed = false;
+    bool printWithPreview(QWidget *, const NumberSummary &summary, const QStringList &, QString *error) override
+    {
+        previewed.push_back(summary);
+        if (!printError.isEmpty()) {
+            *error = printError;
+            return false;
+        }
+        if (previewClosed)
+            return false;
+        printed.push_back(summary);
+        return true;
+    }
     bool saveAsPdf(const NumberSummary &, const QString &fileName, QString *error) override
     {
         if (!saveError.isEmpty()) {

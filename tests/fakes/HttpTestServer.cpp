@@ -25,8 +25,11 @@ QByteArray head(const Response &r)
         text += "Content-Type: " + r.contentType + "\r\n";
     if (!r.location.isEmpty())
         text += "Location: " + r.location + "\r\n";
+    for (const QByteArray &header : r.headers)
+        text += header + "\r\n";
     if (r.framing == Response::Framing::Length)
-        text += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+        text += "Content-Length: " + QByteArray::number(r.announcedLength >= 0 ? r.announcedLength : r.body.size()) +
+                "\r\n";
     else if (r.framing == Response::Framing::Chunked)
         text += "Transfer-Encoding: chunked\r\n";
     return text + "Connection: close\r\n\r\n";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QString>
@@ -36,7 +37,9 @@ public:
         QByteArray reason = "OK";
         QByteArray contentType = "text/csv";
         QByteArray body;
-        QByteArray location; // Location header of a redirect
+        QByteArray location;            // Location header of a redirect
+        QList<QByteArray> headers;      // further header lines ("Content-Encoding: gzip")
+        qsizetype announcedLength = -1; // Framing::Length: the Content-Length sent (-1: the body's)
         Framing framing = Framing::Length;
         Behaviour behaviour = Behaviour::Answer;
         qsizetype cutAt = -1; // CloseMidBody, ResetMidBody: -1 is half the body

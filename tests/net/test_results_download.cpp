@@ -1,4 +1,5 @@
 #include "fakes/HttpTestServer.h"
+#include "services/TextFormat.h"
 #include "update/ResultsDownload.h"
 
 #include <QNetworkAccessManager>
@@ -64,6 +65,37 @@ Response behaving(Response r, Response::Behaviour behaviour)
 }
 
 } // namespace
+
+namespace pbz::testing {
+
+// `plain` as a zlib stream, which HTTP calls "deflate" (level 0 stores it uncompressed,
+// byte for byte).
+QByteArray deflated(const QByteArray &plain, int level = 9)
+{
+    return qCompress(plain, level).mid(4); // without Qt's length in front
+}
+
+// `plain` as gzip: the zlib stream's deflate data in gzip's frame.
+QByteArray gzipped(const QByteArray &plain, int level = 9)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : plain) {
+        crc ^= static_cast<quint8>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    const QByteArray zlib = deflated(plain, level);
+    QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    gzip += zlib.mid(2, zlib.size() - 6);
+    const quint32 size = static_cast<quint32>(plain.size());
+    for (const quint32 word : {crc, size})
+        for (int shift = 0; shift < 32; shift += 8)
+            gzip += static_cast<char>((word >> shift) & 0xFF);
+    return gzip;
+}
+
+} // namespace pbz::testing
 
 TEST(ResultsDownload, DeliversTheBodyWhateverItsFramingAndFollowsRedirects)
 {
@@ -190,4 +222,90 @@ TEST(ResultsDownload, ErrorsThatNoLocalServerCanCauseReadClearly)
     EXPECT_EQ(downloadErrorText(E::ContentNotFoundError, "Not Found", 404, {}, limits), "the server answered HTTP 404");
     EXPECT_EQ(sourceName(QUrl("https://data.ny.gov/api/views/x/rows.csv?accessType=DOWNLOAD")), "data.ny.gov");
     EXPECT_EQ(sourceName(QUrl("http://127.0.0.1:8080/a.csv")), "127.0.0.1:8080");
+}
+
+TEST(ResultsDownload, CompressedRefusedAndHostileAnswersAreNamedInOneShortLine)
+{
+    HttpTestServer server;
+    const auto encoded = [](QByteArray body, QByteArray encoding) {
+        Response r = HttpTestServer::file(std::move(body));
+        r.headers << "Content-Encoding: " + encoding;
+        return r;
+    };
+    // A few kilobytes that unpack into 40 MB of zeros.
+    const QByteArray zeros(40 * 1024 * 1024, '\0');
+    server.serve("/gzip-bomb", encoded(gzipped(zeros), "gzip"));
+    server.serve("/deflate-bomb", encoded(deflated(zeros), "deflate"));
+    // A whole small file, compressed, and the same cut short of its announced length.
+    const QByteArray body = rows(20);
+    server.serve("/gzip", encoded(gzipped(body), "gzip"));
+    Response cut = encoded(gzipped(body, 0), "gzip");
+    cut.announcedLength = cut.body.size();
+    cut.body.chop(10); // the trailer and the last row's "2\n"
+    server.serve("/gzip-cut", cut);
+    server.serve("/199", HttpTestServer::error(199, "Early"));
+    server.serve("/to-file", HttpTestServer::redirect("file:///etc/passwd"));
+    server.serve("/to-ftp", HttpTestServer::redirect("ftp://127.0.0.1/powerball.csv"));
+    server.serve("/to-data", HttpTestServer::redirect("data:text/csv,08/05/2026"));
+    server.serve("/control", HttpTestServer::error(502, "Bad\x1b[2J\x07\x7f Gateway"));
+    server.serve("/long", HttpTestServer::error(503, QByteArray(100 * 1024, 'x')));
+
+    DownloadLimits limits = shortLimits();
+    limits.maxBytes = 8LL * 1024 * 1024; // as the update's: the bombs must unpack past it
+    const struct {
+        const char *path;
+        QString error;
+    } cases[] = {
+        {"/gzip-bomb", "the server sent the file compressed (gzip), though it was asked for it uncompressed"},
+        {"/deflate-bomb", "the server sent the file compressed (deflate), though it was asked for it uncompressed"},
+        {"/gzip", "the server sent the file compressed (gzip), though it was asked for it uncompressed"},
+        {"/gzip-cut", "the server sent the file compressed (gzip), though it was asked for it uncompressed"},
+        {"/199", "the server answered HTTP 199 Early"},
+        {"/to-file", "the server redirected to a \"file:\" address, which was refused (only http and https addresses "
+                     "are followed)"},
+        {"/to-ftp", "the server redirected to a \"ftp:\" address, which was refused (only http and https addresses "
+                    "are followed)"},
+        {"/to-data", "the server redirected to a \"data:\" address, which was refused (only http and https addresses "
+                     "are followed)"},
+        {"/control", "the server answered HTTP 502 Bad[2J Gateway"},
+        {"/long", "the server answered HTTP 503 " + QString(MaxServerPhraseChars - 3, u'x') + "..."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        Fetch fetch(limits);
+        ASSERT_TRUE(fetch.run(server.url(c.path)));
+        EXPECT_EQ(fetch.download.status(), ResultsDownload::Status::Failed);
+        EXPECT_EQ(fetch.download.error(), c.error);
+        EXPECT_TRUE(fetch.download.body().isEmpty());
+    }
+}
+
+TEST(ResultsDownload, ABodyShorterThanAnnouncedIsCut)
+{
+    HttpTestServer server;
+    const QByteArray body = rows(20);
+    // Announced one row longer than sent, and ended cleanly: what came parses.
+    Response shorter = HttpTestServer::file(body);
+    shorter.announcedLength = body.size() + 32;
+    server.serve("/shorter", shorter);
+    Fetch fetch(shortLimits());
+    ASSERT_TRUE(fetch.run(server.url("/shorter")));
+    EXPECT_EQ(fetch.download.status(), ResultsDownload::Status::Failed);
+    EXPECT_TRUE(fetch.download.error().startsWith("the server closed the connection before the whole file arrived"))
+        << fetch.download.error().toStdString();
+    EXPECT_TRUE(fetch.download.body().isEmpty());
+}
+
+TEST(ResultsDownload, MessagesKeepToOneShortLine)
+{
+    EXPECT_EQ(oneLineText(QStringLiteral("a\tb\r\nc\x1b[0m\u202Ed\x07"), 100), "a b  c[0md");
+    EXPECT_EQ(oneLineText(QString(500, u'y'), 10), "yyyyyyy...");
+    EXPECT_EQ(oneLineText(QStringLiteral("  short  "), 10), "short");
+    const DownloadLimits limits;
+    using E = QNetworkReply::NetworkError;
+    // Qt's text with nothing after its colon, or no text at all, still names a cause.
+    EXPECT_EQ(downloadErrorText(E::UnknownContentError, "Decompression failed: ", 200, "OK", limits),
+              "the download failed: Decompression failed");
+    EXPECT_EQ(downloadErrorText(E::UnknownContentError, "", 200, "OK", limits),
+              "the download failed (network error 299)");
 }

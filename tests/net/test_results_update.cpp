@@ -8,10 +8,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace pbz;
 using namespace pbz::testing;
+
+namespace pbz::testing {
+QByteArray gzipped(const QByteArray &plain, int level = 9); // in test_results_download.cpp
+}
 
 namespace {
 
@@ -169,7 +174,7 @@ TEST(ResultsUpdate, EveryFailureSaysWhatHappenedInOneLineAndChangesNothing)
     QByteArray badRow = ny;
     badRow.replace("08/12/2026,01 08 29 47 59 13", "08/12/2026,01 08 29 47 79 13");
     QByteArray large = ny;
-    while (large.size() < 70 * 1024)
+    while (large.size() < 300 * 1024)
         large += ny.mid(ny.indexOf('\n') + 1);
 
     server.serve("/404", HttpTestServer::error(404, "Not Found"));
@@ -185,11 +190,14 @@ TEST(ResultsUpdate, EveryFailureSaysWhatHappenedInOneLineAndChangesNothing)
     server.serve("/binary", HttpTestServer::file(QByteArray("PK\x03\x04\x14\x00\x00\x00", 8), "application/zip"));
     server.serve("/bad-row", HttpTestServer::file(badRow));
     server.serve("/empty", HttpTestServer::file(""));
+    QByteArray hostileRow = ny;
+    hostileRow.replace("08/12/2026,01 08 29 47 59 13", "08/12/2026,01 08 29 47 \x1b[2J" + QByteArray(100 * 1024, '9'));
+    server.serve("/hostile-row", HttpTestServer::file(hostileRow));
 
     DownloadLimits limits;
     limits.timeoutMs = 3000;
     limits.inactivityTimeoutMs = 500;
-    limits.maxBytes = 64 * 1024;
+    limits.maxBytes = 256 * 1024;
     limits.maxRedirects = 3;
     const struct {
         QUrl url;
@@ -208,7 +216,8 @@ TEST(ResultsUpdate, EveryFailureSaysWhatHappenedInOneLineAndChangesNothing)
          "the file ends in the middle of a row (the connection closed before the whole file "
          "arrived)",
          "the server closed the connection before the whole file arrived"},
-        {server.url("/large"), "the file is larger than 65,536 bytes ("},
+        {server.url("/large"), "the file is larger than 262,144 bytes ("},
+        {server.url("/hostile-row"), "the file cannot be read as results: line 5: "},
         {server.url("/page"), "the server sent a web page, not a results file"},
         {server.url("/binary"), "the file cannot be read as results: "},
         {server.url("/bad-row"), "the file cannot be read as results: line 5: "},
@@ -228,7 +237,10 @@ TEST(ResultsUpdate, EveryFailureSaysWhatHappenedInOneLineAndChangesNothing)
                    line.startsWith(QStringLiteral("Nothing was imported from %1: %2").arg(sourceName(c.url), reason));
         };
         EXPECT_TRUE(says(c.reason) || says(c.otherReason)) << line.toStdString();
-        EXPECT_FALSE(line.contains(u'\n'));
+        EXPECT_LE(line.size(), MaxUpdateMessageChars);
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](QChar ch) {
+            return ch.category() == QChar::Other_Control;
+        })) << line.toStdString();
         EXPECT_EQ(history.bytes(), before);
         EXPECT_FALSE(QFile::exists(history.db.store.backupPath()));
     }
@@ -330,4 +342,75 @@ TEST(ResultsUpdate, ADatabaseInUseOrMissingIsToldAndChangesNothing)
     EXPECT_EQ(outcome.error, QStringLiteral("The drawing database \"%1\" does not exist.").arg(missing.store.path()));
     EXPECT_FALSE(missing.store.exists());
     EXPECT_EQ(server.requests(), QStringList{"/ny"}); // only the locked database's download
+}
+
+TEST(ResultsUpdate, TheWholeUpdateHasOneTimeLimitAndEachSourceItsSilence)
+{
+    EXPECT_EQ(UpdatePlan().timeoutMs, 120'000);
+    EXPECT_EQ(DownloadLimits().inactivityTimeoutMs, 30'000);
+
+    HttpTestServer server;
+    // Never silent for long, never done: only the time limits end these.
+    Response stalled = behaving(HttpTestServer::file(fixture("ny-powerball.csv")), Response::Behaviour::Trickle);
+    stalled.trickleBytes = 1;
+    stalled.trickleIntervalMs = 100;
+    server.serve("/silent",
+                 behaving(HttpTestServer::file(fixture("ny-powerball.csv")), Response::Behaviour::NeverAnswer));
+    for (const char *path : {"/stalled-1", "/stalled-2", "/stalled-3"})
+        server.serve(path, stalled);
+
+    WholeHistory history;
+    const QByteArray before = history.bytes();
+    UpdatePlan plan{
+        {server.url("/silent"), server.url("/stalled-1"), server.url("/stalled-2"), server.url("/stalled-3")}, {}};
+    // Each download's own limit: the three would take 6 s. The update's limit falls in the
+    // middle of the second, far from either end.
+    plan.limits.inactivityTimeoutMs = 300;
+    plan.limits.timeoutMs = 2000;
+    plan.timeoutMs = 3000;
+    ResultsUpdate update(history.db.store, Today, plan);
+    QSignalSpy finished(&update, &ResultsUpdate::finished);
+    update.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 20000));
+    const UpdateOutcome &outcome = update.outcome();
+    EXPECT_EQ(outcome.status, UpdateOutcome::Status::Failed);
+    const QString name = sourceName(server.url("/"));
+    EXPECT_EQ(outcome.error, QStringLiteral("Nothing was imported: the update did not finish within 3 seconds (%1: the "
+                                            "server sent nothing for 1 second; %1: the file did not arrive within 2 "
+                                            "seconds; %1: the whole file had not arrived when the time was up).")
+                                 .arg(name));
+    // The time ran out on the second stalled source: the third was never asked.
+    EXPECT_EQ(server.requests(), (QStringList{"/silent", "/stalled-1", "/stalled-2"}));
+    EXPECT_EQ(history.bytes(), before);
+    EXPECT_FALSE(QFile::exists(history.db.store.backupPath()));
+}
+
+TEST(ResultsUpdate, AFileCutShortOfItsAnnouncedLengthImportsNothing)
+{
+    QByteArray whole = fixture("ny-powerball.csv");
+    const QByteArray lastRow = "08/19/2026,03 11 27 44 68 09,10\n";
+    whole.replace("08/19/2026,03 11 27 44 68 09,2\n", "");
+    whole += lastRow;
+    HttpTestServer server;
+    // Compressed, and cut where a row ends: what arrived parses, one drawing short.
+    Response cut = HttpTestServer::file(gzipped(whole, 0));
+    cut.headers << "Content-Encoding: gzip";
+    cut.announcedLength = cut.body.size();
+    cut.body.chop(8 + lastRow.size()); // gzip's trailer and the last row
+    server.serve("/cut", cut);
+    // The last row's multiplier 10 cut to 1.
+    Response shorter = HttpTestServer::file(whole.left(whole.size() - 2));
+    shorter.announcedLength = whole.size();
+    server.serve("/shorter", shorter);
+
+    for (const char *path : {"/cut", "/shorter"}) {
+        SCOPED_TRACE(path);
+        WholeHistory history;
+        const QByteArray before = history.bytes();
+        const UpdateOutcome outcome = runUpdate(history.db.store, {server.url(path)});
+        EXPECT_EQ(outcome.status, UpdateOutcome::Status::Failed) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.newDrawings(), 0);
+        EXPECT_EQ(history.bytes(), before);
+        EXPECT_FALSE(QFile::exists(history.db.store.backupPath()));
+    }
 }

@@ -4,13 +4,16 @@
 #include "fakes/FakeSummaryPrinter.h"
 #include "platform/DatabaseGuard.h"
 #include "platform/SystemSummaryPrinter.h"
+#include "store/HistoryWatcher.h"
 #include "support/SettingsScope.h"
+#include "widgets/HistoryChangedNote.h"
 
 #include <QBuffer>
 #include <QChartView>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -164,12 +167,17 @@ TEST_F(ChancesFixture, PrizesAndTheTicketPriceAreEditedCheckedAndKept)
     edit(1, "lots");
     edit(TicketPriceRow, "0");
     edit(0, "1e300");
+    // A jackpot under a dollar, as the Ticket Value tab and the value command refuse it.
+    edit(0, "0.001");
     edit(static_cast<int>(PrizeTier::PowerOnly), "$10,000,000,001");
     edit(TicketPriceRow, "1e19");
+    const QString jackpotRange =
+        QStringLiteral(" is not an advertised jackpot. The jackpot is an amount of dollars from $1 to $10,000,000,000, "
+                       "such as $500,000,000.");
     EXPECT_EQ(fakes.messages.texts(),
               QStringList({"\"lots\" is not an amount of dollars. Type an amount such as 4, 2.50 or $1,000,000.",
                            "The ticket price must be more than $0 and no more than $10,000,000,000.",
-                           "\"1e300\" is more than a prize can be. Type an amount from $0 to $10,000,000,000.",
+                           "\"1e300\"" + jackpotRange, "\"0.001\"" + jackpotRange,
                            "\"$10,000,000,001\" is more than a prize can be. Type an amount from $0 to "
                            "$10,000,000,000.",
                            "The ticket price must be more than $0 and no more than $10,000,000,000."}));
@@ -201,14 +209,22 @@ TEST_F(ChancesFixture, PrintsEverySectionAndExportsTheSectionShown)
     EXPECT_EQ(printed.title, "Chances Report");
     ASSERT_EQ(printed.sections.size(), SectionCount);
     EXPECT_EQ(summaryLineText(printed.sections[OverdueSection].lines[0]), "How Overdue Is Overdue?");
+    // Through the preview and the print dialog, every page with the program, the report,
+    // the date and its number.
+    EXPECT_EQ(printer.previewed.size(), 1);
+    EXPECT_EQ(printed.header, "PowerBall Zentrope - Chances - " + shortDateText(fakes.clock.todayValue));
+    EXPECT_TRUE(printed.pageNumbers);
 
-    // No printer: the PDF fallback, named after the report.
-    printer.printError = QStringLiteral("No default printer is set up on this computer.");
-    fakes.messages.answers = {false};
+    // A failed print is told; a preview closed without printing says nothing.
+    printer.printError = QStringLiteral("The printer \"office\" reported an error.");
     button(*window, "PrintChances")->click();
     EXPECT_EQ(fakes.messages.texts().back(),
-              "The Chances Report was not printed. No default printer is set up on this computer.\n\n"
-              "Do you want to save it as a PDF file instead?");
+              "The Chances Report was not printed. The printer \"office\" reported an error.");
+    printer.printError.clear();
+    printer.previewClosed = true;
+    fakes.messages.shown.clear();
+    button(*window, "PrintChances")->click();
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
 
     // The CSV of the section on show, its dates as YYYY-MM-DD.
     control<QTabWidget>(*window, "ChancesTabs")->setCurrentIndex(OverdueSection);
@@ -230,11 +246,14 @@ TEST_F(ChancesFixture, PrintsEverySectionAndExportsTheSectionShown)
 TEST_F(ChancesFixture, ExportAndThePdfFallbackNeverWriteOverTheDatabaseByAnyName)
 {
     // The PDF fallback writes a real file, so a slip would show in the database's bytes.
+    // The print dialog answered with a file to print to.
     struct PdfOnlyPrinter : SystemSummaryPrinter {
-        bool print(const NumberSummary &, QString *error) override
+        QString nextFile;
+        bool runPreview(QWidget *, QPrinter &printer, const std::function<void(QPrinter *)> &paint) override
         {
-            *error = QStringLiteral("No default printer is set up on this computer.");
-            return false;
+            printer.setOutputFileName(nextFile);
+            paint(&printer);
+            return true;
         }
     } pdfPrinter;
     ASSERT_TRUE(db.store.AppendDrawing(makeDrawing(QDate(2005, 8, 31), {1, 2, 3, 4, 5}, 6), nullptr)); // a backup
@@ -282,11 +301,13 @@ TEST_F(ChancesFixture, ExportAndThePdfFallbackNeverWriteOverTheDatabaseByAnyName
             SCOPED_TRACE((pdf ? "PDF " : "CSV ") + c.chosen.toStdString());
             fakes.messages.shown.clear();
             fakes.files.nextSave = c.chosen;
-            fakes.messages.answers = {true};
+            pdfPrinter.nextFile = c.chosen;
             button(*window, pdf ? "PrintChances" : "ExportCsv")->click();
             ASSERT_FALSE(fakes.messages.shown.isEmpty());
-            EXPECT_EQ(fakes.messages.texts().back(),
-                      QStringLiteral("Will not write to \"%1\": %2.").arg(c.chosen, c.reason));
+            EXPECT_EQ(
+                fakes.messages.texts().back(),
+                QStringLiteral("%1Will not write to \"%2\": %3.")
+                    .arg(pdf ? QStringLiteral("The Chances Report was not printed. ") : QString(), c.chosen, c.reason));
         }
     }
     EXPECT_EQ(bytesOf(db.store.path()), database);
@@ -308,11 +329,10 @@ TEST_F(ChancesFixture, ExportAndThePdfFallbackNeverWriteOverTheDatabaseByAnyName
     }
     EXPECT_TRUE(bytesOf(db.path("old.csv")).startsWith("Ball,"));
     EXPECT_FALSE(QFileInfo::exists(db.path("table.csv")));
-    fakes.files.nextSave = db.path("fresh.pdf");
-    fakes.messages.answers = {true};
+    pdfPrinter.nextFile = db.path("fresh.pdf");
     button(*window, "PrintChances")->click();
     EXPECT_TRUE(bytesOf(db.path("fresh.pdf")).startsWith("%PDF"));
-    EXPECT_EQ(fakes.messages.texts().size(), 1) << fakes.messages.texts().join("\n").toStdString(); // the offer
+    EXPECT_TRUE(fakes.messages.texts().isEmpty()) << fakes.messages.texts().join("\n").toStdString();
 }
 
 TEST_F(ChancesFixture, TheTablesAndChartsKeepTheirRoomInASmallWindow)
@@ -414,20 +434,19 @@ TEST_F(MainWindowFixture, TheAnalysisMenuOpensOneChancesWindow)
     EXPECT_EQ(form->analysisWindow<ChancesWindow>(), chances);
     const QString before = chances->report().historyLine;
 
-    // A drawing entered since: the menu shows the history as it now stands.
+    // A drawing entered since: the same window says so, and computes again on a click.
     QString error;
     ASSERT_TRUE(db.store.AppendDrawing({QDate(2005, 8, 31), {1, 2, 3, 4, 5}, 6}, &error)) << error.toStdString();
+    auto *note = chances->findChild<HistoryChangedNote *>();
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note->isVisible(); }, 5000));
     action(*form, "mnuAChances")->trigger();
-    QPointer<ChancesWindow> reopened = form->analysisWindow<ChancesWindow>();
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_NE(reopened, chances);
-    EXPECT_NE(reopened->report().historyLine, before);
-    EXPECT_TRUE(reopened->report().historyLine.contains("to 8/31/2005"))
-        << reopened->report().historyLine.toStdString();
-    EXPECT_EQ(windows.inLoadOrder().count(reopened.data()), 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(windows.inLoadOrder().contains(chances));
-    chances = reopened;
+    EXPECT_EQ(form->analysisWindow<ChancesWindow>(), chances);
+    EXPECT_EQ(chances->report().historyLine, before);
+    button(*chances, "historyChangedRedo")->click();
+    EXPECT_TRUE(chances->report().historyLine.contains("818 drawings from 11/1/1997 to 8/31/2005"))
+        << chances->report().historyLine.toStdString();
+    EXPECT_EQ(windows.inLoadOrder().count(chances), 1);
     // Closing the main window closes it, its simulation stopped.
     form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -539,6 +558,8 @@ TEST_F(ChancesFixture, BadTicketValueInputsAreRefusedAndChangeNothing)
     const Case cases[] = {
         {"ValueJackpot", "lots", "\"lots\" is not an advertised jackpot."},
         {"ValueJackpot", "0", "\"0\" is not an advertised jackpot."},
+        {"ValueJackpot", "0.001",
+         "\"0.001\" is not an advertised jackpot. The jackpot is an amount of dollars from $1"},
         {"ValueJackpot", "$10,000,000,001", "is not an advertised jackpot."},
         {"ValueJackpot", "$40,000,000", "The cash value of $45,000,000 is more than the advertised jackpot"},
         {"ValueCash", "1e300", "\"1e300\" is not a cash value."},
@@ -601,4 +622,118 @@ TEST_F(ChancesFixture, DoublePlayPrizesAreEditedCheckedAndKept)
                            "$10,000,000,000."}));
     EXPECT_EQ(cell("PrizeOddsTable", 1, DoublePlayColumn), "$500,000.00");
     EXPECT_EQ(PrizeTable::load().doublePlayPrize(PrizeTier::FourPlusPower), 50'000);
+}
+
+namespace {
+
+// The band over the figures, once it is shown; nullptr when it never is.
+HistoryChangedNote *shownNote(ChancesWindow &window)
+{
+    auto *note = window.findChild<HistoryChangedNote *>();
+    return note && QTest::qWaitFor([&] { return note->isVisible(); }, 5000) ? note : nullptr;
+}
+
+} // namespace
+
+TEST_F(ChancesFixture, AnAppendThroughTheStoreIsSaidAndComputedAgainOnAClick)
+{
+    open(50);
+    waitForSimulation();
+    const QString before = window->report().historyLine;
+    auto *note = window->findChild<HistoryChangedNote *>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+
+    // Two drawings through a copy of the store, as Enter Results or an update appends them.
+    DrawingStore copy = db.store;
+    QString error;
+    ASSERT_TRUE(copy.appendDrawings(
+        {{QDate(2005, 8, 31), {1, 2, 3, 4, 5}, 6}, {QDate(2005, 9, 3), {7, 8, 9, 10, 11}, 12}}, &error))
+        << error.toStdString();
+    ASSERT_EQ(shownNote(*window), note);
+    EXPECT_EQ(note->text(), "The history changed since this was computed (2 new drawings)");
+    // The figures stay those of the history they were made from until asked.
+    EXPECT_EQ(window->report().historyLine, before);
+    EXPECT_EQ(cell("FairnessTable", 2, 1), "50");
+
+    button(*window, "historyChangedRedo")->click();
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(window->isSimulating());
+    EXPECT_TRUE(window->report().historyLine.startsWith("819 drawings from 11/1/1997 to 9/3/2005"))
+        << window->report().historyLine.toStdString();
+    waitForSimulation();
+    EXPECT_EQ(cell("FairnessTable", 2, 1), "50");
+    EXPECT_EQ(label(*window, "SimStatus")->text(), "Compared with 50 simulated fair histories.");
+
+    // Computed on the history as it stands, the window has nothing to say after another look.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(note->isVisible());
+}
+
+TEST_F(ChancesFixture, AnAppendByAnotherConnectionIsSeenInTheFile)
+{
+    open(50);
+    waitForSimulation();
+    // The watcher the program keeps on the file, announcing to the window's store.
+    HistoryWatcher watcher(db.store.path(), db.store.notifier());
+    // Another program's connection: a store of its own, with a notifier nobody here hears.
+    DrawingStore other(db.store.path());
+    ASSERT_NE(other.notifier(), db.store.notifier());
+    QString error;
+    ASSERT_TRUE(other.AppendDrawing({QDate(2005, 8, 31), {1, 2, 3, 4, 5}, 6}, &error)) << error.toStdString();
+    QCoreApplication::processEvents();
+    auto *note = window->findChild<HistoryChangedNote *>();
+    EXPECT_FALSE(note->isVisible());
+
+    EXPECT_TRUE(watcher.checkNow());
+    ASSERT_EQ(shownNote(*window), note);
+    EXPECT_EQ(note->text(), "The history changed since this was computed (1 new drawing)");
+    button(*window, "historyChangedRedo")->click();
+    EXPECT_TRUE(window->report().historyLine.startsWith("818 drawings")) << window->report().historyLine.toStdString();
+    waitForSimulation();
+}
+
+// One model of what a ticket is worth: the Prize Odds tab shows its face value as such and,
+// beside it, the Ticket Value tab's own figure, whatever the tab's inputs.
+TEST_F(ChancesFixture, ThePrizeOddsAndTicketValueTabsAgreeAtOneJackpot)
+{
+    // Today's game, whose $500,000,000 jackpot made the two tabs read "an expected gain of
+    // $0.03" and "-$1.31".
+    const TestDatabase whole(bundledDrawings(BundledHistory::Whole));
+    window = new ChancesWindow(fakes.services(), whole.store, 77, nullptr, 50);
+    QString error;
+    ASSERT_TRUE(window->load(&error)) << error.toStdString();
+    window->show();
+    typeInto(control<QLineEdit>(*window, "ValueJackpot"), "$500,000,000");
+    ASSERT_TRUE(fakes.messages.shown.isEmpty()) << fakes.messages.texts().join('\n').toStdString();
+    const auto baseNet = [&] { return cell("ValuePartsTable", 0, 3); };
+    const auto afterTax = [&] { return cell("PrizeOddsTable", ExpectedValueRow, AfterTaxColumn); };
+    EXPECT_EQ(cell("ValuePartsTable", 0, 0), "Base ticket");
+    EXPECT_EQ(baseNet(), "-$1.3111");
+    EXPECT_EQ(afterTax(), baseNet());
+    // The face value is said to be one, beside the other.
+    EXPECT_EQ(cell("PrizeOddsTable", ExpectedValueRow, FaceValueColumn), "$0.0310");
+    QTableWidget *prizes = table("PrizeOddsTable");
+    EXPECT_EQ(prizes->horizontalHeaderItem(FaceValueColumn)->text(), "Expected return\nat face value");
+    EXPECT_EQ(prizes->horizontalHeaderItem(AfterTaxColumn)->text(), "After cash option,\ntax and sharing");
+    const QString notes = label(*window, "PrizeOddsNotes")->text();
+    EXPECT_TRUE(notes.contains("At face value, a ticket of $2.00 wins $2.03 in prizes back on average: an expected "
+                               "gain of $0.03 a ticket, before taxes and as if no jackpot were shared."))
+        << notes.toStdString();
+    EXPECT_TRUE(notes.contains("it wins $0.69 back: an expected loss of $1.31 a ticket.")) << notes.toStdString();
+
+    // The Ticket Value tab's own inputs count on the Prize Odds tab at once.
+    typeInto(control<QLineEdit>(*window, "ValueTax"), "24%");
+    typeInto(control<QLineEdit>(*window, "ValueSales"), "0");
+    EXPECT_NE(baseNet(), "-$1.3111");
+    EXPECT_EQ(afterTax(), baseNet());
+    EXPECT_TRUE(label(*window, "PrizeOddsNotes")->text().contains("a tax of 24% on prizes above $600"));
+    // A jackpot the Prize Odds tab takes below a cash value given: both say why there is no figure.
+    typeInto(control<QLineEdit>(*window, "ValueCash"), "200000000");
+    prizes->item(0, PrizeColumn)->setText("$100,000,000");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(afterTax(), "\u2014");
+    EXPECT_TRUE(label(*window, "ValueTitle")->text().startsWith("The cash value of $200,000,000 is more than"));
+    EXPECT_TRUE(label(*window, "PrizeOddsNotes")->text().contains("The cash value of $200,000,000 is more than"));
+    delete window.data();
 }

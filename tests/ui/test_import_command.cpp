@@ -6,14 +6,17 @@
 #include "shell/ImportCommand.h"
 #include "shell/PBForm.h"
 #include "store/DrawingCsv.h"
+#include "update/ui/UpdateResultsDialog.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -36,6 +39,63 @@ struct ImportMenuFixture : MainWindowFixture {
         f.write(bytes);
         return f.fileName();
     }
+
+    // File, Import Drawings... of these files, to its end.
+    bool importFiles(const QStringList &files)
+    {
+        fakes.files.nextOpen = files;
+        action(*form, "mnuFImport")->trigger();
+        return QTest::qWaitFor([&] { return !runningImport(*form); }, 20000);
+    }
+
+    // A file of 300 new drawings (after the first 100) over several reading steps.
+    QString largeFile()
+    {
+        const QByteArray header = writeDrawingsCsv({});
+        QByteArray text = header;
+        const QByteArray rows = writeDrawingsCsv(numbersOnly(bundledHistory().mid(100, 300))).mid(header.size());
+        while (text.size() < 8 * CsvTokenizer::BlockBytes)
+            text += rows;
+        return writeCsv("large.csv", text);
+    }
+};
+
+// Cancels the import through its progress window as the window is shown, before the
+// window handles anything else: by its Cancel button, by Escape or by its close box.
+class CancelOnShow : public QObject {
+public:
+    enum class By { Button, Escape, CloseBox };
+    explicit CancelOnShow(By by)
+        : m_by(by)
+    {
+    }
+
+    QString label;
+    Qt::WindowModality modality = Qt::NonModal;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("ImportProgress")) {
+            auto *progress = static_cast<QWidget *>(watched);
+            label = progress->findChild<QLabel *>(QStringLiteral("ImportStatus"))->text();
+            modality = progress->windowModality();
+            switch (m_by) {
+            case By::Button:
+                progress->findChild<QPushButton *>(QStringLiteral("ImportCancel"))->click();
+                break;
+            case By::Escape:
+                QTest::keyClick(progress, Qt::Key_Escape);
+                break;
+            case By::CloseBox:
+                progress->close();
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    By m_by;
 };
 
 } // namespace
@@ -49,6 +109,14 @@ TEST_F(ImportMenuFixture, ImportSitsAboveThePrintItemAndIsAlwaysEnabled)
     EXPECT_EQ(action(*form, "mnuFImport")->text(), "&Import Drawings...");
     EXPECT_EQ(action(*form, "mnuFImport")->objectName(), "mnuFImport");
     EXPECT_TRUE(action(*form, "mnuFImport")->isEnabled());
+
+    // The chooser offers the formats' files, CSV and text, and every file.
+    fakes.files.nextOpen = {};
+    action(*form, "mnuFImport")->trigger();
+    const QStringList filters = fakes.files.lastOpenFilter.split(QStringLiteral(";;"));
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_TRUE(filters[0].contains("*.csv") && filters[0].contains("*.txt")) << filters[0].toStdString();
+    EXPECT_EQ(filters.back(), "All files (*)");
 }
 
 TEST_F(ImportMenuFixture, ImportAddsTheDrawingsAndTheNextShowHistoryScansAgain)
@@ -56,14 +124,14 @@ TEST_F(ImportMenuFixture, ImportAddsTheDrawingsAndTheNextShowHistoryScansAgain)
     form->History_Click();
     ASSERT_EQ(form->state().HistoryGameCount, 100);
 
-    fakes.files.nextOpen = {writeCsv("more.csv", writeDrawingsCsv(bundledHistory().mid(90, 30)))};
-    action(*form, "mnuFImport")->trigger();
+    ASSERT_TRUE(importFiles({writeCsv("more.csv", writeDrawingsCsv(bundledHistory().mid(90, 30)))}));
 
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_EQ(fakes.messages.shown[0].text.section(u'\n', 0, 0),
               QStringLiteral("Added 20 drawings to \"%1\". Skipped 10 drawings already stored.").arg(db.store.path()));
     EXPECT_EQ(fakes.messages.shown[0].icon, MessageBoxes::Icon::None);
-    EXPECT_TRUE(form->state().HistoryStale);
+    // The main window learns of the new drawings through the store's notifier.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->state().HistoryStale; }, 5000));
 
     form->History_Click();
     EXPECT_EQ(form->state().HistoryGameCount, 120);
@@ -80,13 +148,13 @@ TEST_F(ImportMenuFixture, ABadFileIsRefusedWithItsRowsAndCancelDoesNothing)
 
     fakes.files.nextOpen = {};
     action(*form, "mnuFImport")->trigger();
+    EXPECT_EQ(runningImport(*form), nullptr);
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
 
     const QString bad = writeCsv("bad.csv", "GameDate,Ball1,Ball2,Ball3,Ball4,Ball5,PowerBall\n"
                                             "2005-08-31,1,2,3,4,5,6\n"
                                             "2005-08-30,1,2,3,4,5,6\n");
-    fakes.files.nextOpen = {bad};
-    action(*form, "mnuFImport")->trigger();
+    ASSERT_TRUE(importFiles({bad}));
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_EQ(fakes.messages.shown[0].icon, MessageBoxes::Icon::Warning);
     EXPECT_EQ(fakes.messages.shown[0].text, "Nothing was imported: 1 problem found.\n\n"
@@ -123,8 +191,7 @@ TEST_F(ImportMenuFixture, ALongResultShowsFifteenLinesAndTheRestInItsDetailsAndF
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fakes.messages.shown.clear();
-        fakes.files.nextOpen = {c.file};
-        action(*form, "mnuFImport")->trigger();
+        ASSERT_TRUE(importFiles({c.file}));
         ASSERT_EQ(fakes.messages.shown.size(), 1);
         const auto &shown = fakes.messages.shown[0];
         const QStringList lines = shown.text.split(u'\n');
@@ -152,40 +219,84 @@ TEST_F(ImportMenuFixture, ALongResultShowsFifteenLinesAndTheRestInItsDetailsAndF
     }
 }
 
-TEST_F(ImportMenuFixture, ASlowImportShowsItsProgressAndCancelChangesNothing)
+TEST_F(ImportMenuFixture, ASlowImportRunsOffTheWindowsThreadAndCancelLeavesDatabaseAndBackupAsTheyWere)
 {
-    QByteArray text = writeDrawingsCsv({});
-    const QVector<Drawing> history = bundledHistory();
-    while (text.size() < 4 * CsvTokenizer::BlockBytes)
-        text += writeDrawingsCsv(numbersOnly(history.mid(100, 300))).mid(writeDrawingsCsv({}).size());
-    const QString file = writeCsv("slow.csv", text);
+    const QString file = largeFile();
+    // A backup from an earlier append, which Cancel must not replace.
+    ASSERT_TRUE(QFile::copy(db.store.path(), db.store.backupPath()));
     const QByteArray before = fileContents(db.store.path());
+    const QByteArray backupBefore = fileContents(db.store.backupPath());
 
-    // Every reading of the clock takes a second: the import has taken more than a
-    // moment at its first step. Cancel is pressed as soon as the window handles events.
+    // Every reading of the clock takes a second: the first report of the reading comes
+    // after more than a moment, and shows the progress window, whose Cancel is pressed at
+    // once. The window's thread is the one that lets the writing begin, so the import
+    // cannot have written anything before it handles that click.
     fakes.clock.stepMs = 1000;
-    QString shownLabel;
-    QTimer::singleShot(0, [&] {
-        auto *progress = form->findChild<QProgressDialog *>(QStringLiteral("ImportProgress"));
-        ASSERT_NE(progress, nullptr);
-        shownLabel = progress->labelText();
-        EXPECT_TRUE(progress->isVisible());
-        EXPECT_EQ(progress->windowModality(), Qt::ApplicationModal);
-        progress->cancel();
-    });
-    fakes.files.nextOpen = {file};
-    action(*form, "mnuFImport")->trigger();
-    EXPECT_EQ(shownLabel, "Importing drawings...");
-    EXPECT_TRUE(fakes.messages.shown.isEmpty());
-    EXPECT_EQ(fileContents(db.store.path()), before);
-    EXPECT_FALSE(QFile::exists(db.store.backupPath()));
-    EXPECT_FALSE(form->state().HistoryStale);
-    EXPECT_EQ(form->findChild<QProgressDialog *>(QStringLiteral("ImportProgress")), nullptr);
+    for (const auto by : {CancelOnShow::By::Button, CancelOnShow::By::Escape, CancelOnShow::By::CloseBox}) {
+        SCOPED_TRACE(static_cast<int>(by));
+        CancelOnShow cancel(by);
+        qApp->installEventFilter(&cancel);
+        fakes.files.nextOpen = {file};
+        action(*form, "mnuFImport")->trigger();
+        EXPECT_NE(runningImport(*form), nullptr); // the menu returned while the import runs
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !runningImport(*form); }, 20000));
+        qApp->removeEventFilter(&cancel);
 
-    // Not cancelled, the same import adds its drawings and says so.
-    fakes.files.nextOpen = {file};
-    action(*form, "mnuFImport")->trigger();
+        EXPECT_EQ(cancel.label, "Importing drawings...");
+        EXPECT_EQ(cancel.modality, Qt::ApplicationModal);
+        EXPECT_TRUE(fakes.messages.shown.isEmpty()); // Cancel tells nothing
+        EXPECT_EQ(fileContents(db.store.path()), before);
+        EXPECT_EQ(fileContents(db.store.backupPath()), backupBefore);
+        EXPECT_EQ(form->findChild<QDialog *>(QStringLiteral("ImportProgress")), nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->state().HistoryStale);
+    }
+
+    // Not cancelled, the same import adds its drawings, says so, and leaves the backup of
+    // the database as it was before.
+    ASSERT_TRUE(importFiles({file}));
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_TRUE(fakes.messages.shown[0].text.startsWith("Added 300 drawings"))
         << fakes.messages.shown[0].text.toStdString();
+    EXPECT_EQ(fileContents(db.store.backupPath()), before);
+}
+
+TEST_F(ImportMenuFixture, WhileAnImportRunsTheMenuStartsNoOtherImportOrUpdate)
+{
+    const QString file = largeFile();
+    fakes.files.nextOpen = {file};
+    action(*form, "mnuFImport")->trigger();
+    ImportRun *running = runningImport(*form);
+    ASSERT_NE(running, nullptr);
+    ASSERT_EQ(fakes.files.opened, 1);
+
+    // Asked again, the import shows its progress window at once and asks for no file;
+    // Update Results starts nothing either.
+    fakes.files.nextOpen = {writeCsv("other.csv", writeDrawingsCsv(bundledHistory().mid(400, 5)))};
+    action(*form, "mnuFImport")->trigger();
+    EXPECT_EQ(fakes.files.opened, 1);
+    auto *progress = form->findChild<QDialog *>(QStringLiteral("ImportProgress"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    action(*form, "mnuFUpdate")->trigger();
+    EXPECT_EQ(form->findChild<UpdateResultsDialog *>(), nullptr);
+    EXPECT_EQ(runningImport(*form), running);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runningImport(*form); }, 20000));
+    ASSERT_EQ(fakes.messages.shown.size(), 1);
+    EXPECT_TRUE(fakes.messages.shown[0].text.startsWith("Added 300 drawings"))
+        << fakes.messages.shown[0].text.toStdString();
+}
+
+TEST_F(ImportMenuFixture, TheMainWindowGoingAwayCancelsTheImportAndWaitsForIt)
+{
+    const QByteArray before = fileContents(db.store.path());
+    fakes.files.nextOpen = {largeFile()};
+    action(*form, "mnuFImport")->trigger();
+    ASSERT_NE(runningImport(*form), nullptr);
+    form.reset(); // returns once the import's thread has ended
+    EXPECT_EQ(fileContents(db.store.path()), before);
+    EXPECT_FALSE(QFile::exists(db.store.backupPath()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fakes.messages.shown.isEmpty());
 }

@@ -355,6 +355,35 @@ TEST_F(PrintFixture, ASectionLongerThanAPageGoesOnOnTheNextPage)
     expectSmallHistorySummary(text);
 }
 
+// A printout of a window of its own: the header and "Page N of M" on every page, and
+// every row still there.
+TEST_F(PrintFixture, AWindowsPrintoutCarriesItsHeaderAndPageNumbersOnEveryPage)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("marked.pdf");
+    NumberSummary summary = buildNumberSummary(form->state());
+    summary.header = QStringLiteral("PowerBall Zentrope - Chances - 9/1/2005");
+    summary.pageNumbers = true;
+    {
+        QPdfWriter writer(file);
+        writer.setPageSize(QPageSize(QSizeF(100, 80), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+        QPainter painter(&writer);
+        ASSERT_TRUE(renderNumberSummary(painter, summary));
+    }
+    QString why;
+    const QString text = readPdfText(file, &why);
+    if (text.isEmpty())
+        QV_SERVICE_UNAVAILABLE(why.toStdString());
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GT(pages.size(), 4);
+    for (int i = 0; i < pages.size(); ++i) {
+        EXPECT_TRUE(pages[i].trimmed().startsWith(summary.header)) << i;
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size()))) << i;
+    }
+    expectSmallHistorySummary(text);
+}
+
 // -- A real print through CUPS -------------------------------------------------------
 
 namespace {

@@ -124,10 +124,10 @@ TEST(Subcommands, ABadValueIsBlamedOnItsOwnOption)
         {{"backtest", "--seed", "-1"}, "--seed needs a whole number"},
         {{"chances", "--seed", "many"}, "--seed needs a whole number"},
         {{"check", "1", "2", "3", "4", "5", "6", "--since", "-1"}, "--since needs a date"},
-        {{"value", "--jackpot", "-5"}, "--jackpot needs an amount of dollars"},
-        {value + QStringList{"--cash", "-1"}, "--cash needs an amount of dollars"},
-        {value + QStringList{"--sales", "-1"}, "--sales needs a whole number of tickets"},
-        {value + QStringList{"--tax", "-5"}, "--tax needs a rate"},
+        {{"value", "--jackpot", "-5"}, "--jackpot: \"-5\" is not an advertised jackpot"},
+        {value + QStringList{"--cash", "-1"}, "--cash: \"-1\" is not a cash value"},
+        {value + QStringList{"--sales", "-1"}, "--sales: \"-1\" is not a number of tickets"},
+        {value + QStringList{"--tax", "-5"}, "--tax: \"-5\" is not a tax rate"},
         {{"update", "--from", "-1"}, "--from needs an http or https address"},
     };
     for (const Case &c : cases)

@@ -1,6 +1,7 @@
 #include "EntryTestSupport.h"
 #include "entry/ui/frmEnterResults.h"
 #include "platform/DatabaseGuard.h"
+#include "shell/ImportCommand.h"
 #include "store/BundledHistory.h"
 #include "store/DrawingHistory.h"
 #include "store/PickStore.h"
@@ -180,6 +181,7 @@ TEST_F(PickJournalFixture, APickIsScoredWhenAnImportBringsItsDrawing)
     fakes.clock.todayValue = QDate(2005, 8, 25);
     fakes.files.nextOpen = {csv};
     action(*form, "mnuFImport")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runningImport(*form); }, 20000));
 
     const QVector<KeptPick> picks = keptPicks();
     ASSERT_TRUE(picks[0].scored());

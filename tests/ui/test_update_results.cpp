@@ -86,7 +86,8 @@ TEST_F(UpdateWindowFixture, UpdateResultsAddsTheNewDrawingsAndTheNextShowHistory
                              "Skipped 5 drawings already stored.")
                   .arg(sourceName(), db.store.path()));
     EXPECT_EQ(fakes.messages.shown[0].icon, MessageBoxes::Icon::None);
-    EXPECT_TRUE(form->state().HistoryStale);
+    // The main window learns of the new drawings through the store's notifier.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->state().HistoryStale; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form->findChild<UpdateResultsDialog *>(); }, 5000));
 
     QVector<KeptPick> kept;
@@ -190,5 +191,62 @@ TEST_F(UpdateWindowFixture, TheCheckAtStartIsOffUnlessTheSettingsAskAndTellsOnly
     // The first found six new drawings; the second, nothing new, said nothing.
     ASSERT_EQ(fakes.messages.shown.size(), 1);
     EXPECT_TRUE(fakes.messages.shown[0].text.startsWith("6 new drawings from 8/8/2026 to 8/19/2026"));
-    EXPECT_TRUE(form->state().HistoryStale);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->state().HistoryStale; }, 5000));
+}
+
+TEST_F(UpdateWindowFixture, TheProgressIsABusyBarWhileTheLengthIsNotKnownAndAPartNeverReadsAsTheWhole)
+{
+    // A source that never answers keeps the update in its download; the reports of the
+    // update are then played to the dialog one by one.
+    Response silent = HttpTestServer::file("");
+    silent.behaviour = Response::Behaviour::NeverAnswer;
+    server.serve("/silent", silent);
+    QPointer<UpdateResultsDialog> dialog = updateResults(*form, UpdatePlan{{server.url("/silent")}, {}});
+    ASSERT_TRUE(dialog);
+    auto *update = dialog->findChild<ResultsUpdate *>();
+    ASSERT_NE(update, nullptr);
+    auto *bar = dialog->findChild<QProgressBar *>(QStringLiteral("UpdateProgress"));
+    ASSERT_NE(bar, nullptr);
+
+    const QString downloading = QStringLiteral("Downloading the results from example.org...");
+    struct Report {
+        const char *what;
+        QString stage; // a new stage first, when set
+        qint64 received, total;
+        bool busy;
+        QString text;   // the bar's text when not busy
+        QString status; // the status line
+    };
+    const Report reports[] = {
+        {"a download starts", downloading, 0, -1, true, {}, downloading},
+        {"no length announced", {}, 2100, -1, true, {}, downloading + " (2 KB)"},
+        {"its end reports what arrived as the length", {}, 5493, 5493, true, {}, downloading + " (5 KB)"},
+        {"the next source", downloading, 0, -1, true, {}, downloading},
+        {"a length under a kilobyte", {}, 300, 378, false, "300 of 378 bytes", downloading},
+        {"all of it", {}, 378, 378, false, "378 of 378 bytes", downloading},
+        {"another source", downloading, 0, -1, true, {}, downloading},
+        {"a length in kilobytes", {}, 5400, 5493, false, "5 of 6 KB", downloading},
+        {"the import",
+         "Checking and adding the drawings from example.org...",
+         0,
+         0,
+         true,
+         {},
+         "Checking and adding the drawings from example.org..."},
+    };
+    for (const Report &r : reports) {
+        SCOPED_TRACE(r.what);
+        if (!r.stage.isEmpty())
+            emit update->stage(r.stage);
+        if (r.received > 0 || r.total != 0)
+            emit update->progress(r.received, r.total);
+        EXPECT_EQ(bar->maximum() == 0, r.busy);
+        if (!r.busy) {
+            EXPECT_EQ(bar->text(), r.text);
+            EXPECT_EQ(bar->value() == bar->maximum(), r.received == r.total);
+        }
+        EXPECT_EQ(label(*dialog, "UpdateStatus")->text(), r.status);
+    }
+    dialog->cancelUpdate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog; }, 5000));
 }

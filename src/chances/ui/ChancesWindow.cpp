@@ -1,22 +1,20 @@
 #include "chances/ui/ChancesWindow.h"
 
 #include "chances/ui/ChancesCharts.h"
+#include "chances/ui/ChancesTableView.h"
 #include "chances/ui/ChartGrid.h"
 #include "platform/SystemSummaryPrinter.h"
 #include "services/TextFormat.h"
+#include "store/HistoryFollower.h"
 #include "store/SaveTarget.h"
-#include "tickets/Money.h"
-#include "tickets/TicketValueText.h"
+#include "tickets/ui/TicketValuePage.h"
+#include "widgets/HistoryChangedNote.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -37,20 +35,6 @@ const char *const TableNames[SectionCount] = {"ExpectedTable", "FairnessTable", 
                                               "GapTable"};
 const char *const NoteNames[SectionCount] = {"ExpectedNotes", "FairnessNotes", "OverdueNotes", "PrizeOddsNotes",
                                              "GapNotes"};
-
-// A cell that sorts by its value where it has one (numbers, chances, money), else by its text.
-class ChancesItem : public QTableWidgetItem {
-public:
-    using QTableWidgetItem::QTableWidgetItem;
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        const QVariant a = data(Qt::UserRole);
-        const QVariant b = other.data(Qt::UserRole);
-        if (a.isValid() && b.isValid())
-            return a.toDouble() < b.toDouble();
-        return QTableWidgetItem::operator<(other);
-    }
-};
 
 QLabel *noteLabel(const char *name, QWidget *parent)
 {
@@ -97,6 +81,7 @@ ChancesWindow::ChancesWindow(const Services &services, DrawingStore store, quint
     connect(m_work, &BackgroundWork::progress, this, [this](int done, int) { simulationProgress(done); });
     connect(m_work, &BackgroundWork::finished, this, &ChancesWindow::simulationFinished);
     buildControls();
+    followHistory();
 }
 
 ChancesWindow::~ChancesWindow()
@@ -107,6 +92,8 @@ ChancesWindow::~ChancesWindow()
 void ChancesWindow::buildControls()
 {
     auto *layout = new QVBoxLayout(this);
+    m_changedNote = new HistoryChangedNote(QStringLiteral("Compute &Again"), this);
+    layout->addWidget(m_changedNote);
     HistoryLine = new QLabel(this);
     HistoryLine->setObjectName(QStringLiteral("HistoryLine"));
     HistoryLine->setWordWrap(true);
@@ -190,7 +177,16 @@ void ChancesWindow::buildControls()
     chartsColumn->addWidget(m_tables[GapSection]);
     chartsColumn->addWidget(m_notes[GapSection]);
     ChancesTabs->addTab(scrolling(chartsPage), QString());
-    ChancesTabs->addTab(scrolling(buildValuePage()), QStringLiteral("Ticket &Value"));
+    // What a ticket is worth, with the prize odds' prizes and jackpot: one jackpot for the
+    // window, kept with the prizes.
+    m_valuePage = new TicketValuePage(m_services, ChancesTabs);
+    connect(m_valuePage, &TicketValuePage::jackpotEdited, this, [this](std::optional<double> jackpot) {
+        m_prizes.jackpot = jackpot;
+        m_prizes.save();
+        refresh();
+    });
+    connect(m_valuePage, &TicketValuePage::assumptionsChanged, this, &ChancesWindow::refresh);
+    ChancesTabs->addTab(scrolling(m_valuePage), QStringLiteral("Ticket &Value"));
 
     // The progress of the simulation above the buttons, so that the buttons keep their
     // room in a narrow window.
@@ -238,9 +234,6 @@ bool ChancesWindow::eventFilter(QObject *watched, QEvent *event)
         for (QTableWidget *table : m_tables)
             if (watched == table->viewport())
                 fitColumns(table);
-        for (QTableWidget *table : {ValuePartsTable, ValueBreakEvenTable, ValueFiguresTable})
-            if (table && watched == table->viewport())
-                fitColumns(table);
         for (int s = 0; s < SectionCount; ++s)
             if (watched == m_notePages[s])
                 fitNotes(s);
@@ -269,63 +262,10 @@ void ChancesWindow::fitNotes(int section)
 
 void ChancesWindow::fitColumns(QTableWidget *table)
 {
-    // Each column as wide as its texts, and the room left over shared out in proportion,
-    // so that a table spans its page.
-    const int columns = table->columnCount();
-    QHeaderView *header = table->horizontalHeader();
-    QVector<int> widths(columns);
-    int total = 0;
-    for (int c = 0; c < columns; ++c) {
-        widths[c] =
-            std::max(static_cast<QAbstractItemView *>(table)->sizeHintForColumn(c), header->sectionSizeHint(c)) +
-            fontMetrics().averageCharWidth();
-        total += widths[c];
-    }
-    // Where that is too wide (a narrow window, large text), a caption takes only its text's
-    // width, the room for the sort arrow kept for the column sorted by: the columns then
-    // fit without scrolling sideways.
-    if (total > table->viewport()->width()) {
-        const QFontMetrics captionMetrics(header->font());
-        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
-                            captionMetrics.averageCharWidth();
-        total = 0;
-        for (int c = 0; c < columns; ++c) {
-            int caption = 0;
-            const QTableWidgetItem *item = table->horizontalHeaderItem(c);
-            for (const QString &line : (item ? item->text() : QString()).split(u'\n'))
-                caption = std::max(caption, captionMetrics.horizontalAdvance(line));
-            caption += margins;
-            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
-                caption = std::max(caption, header->sectionSizeHint(c));
-            widths[c] = std::max(static_cast<QAbstractItemView *>(table)->sizeHintForColumn(c), caption) +
-                        fontMetrics().averageCharWidth() / 2;
-            total += widths[c];
-        }
-    }
-    // In a narrow window the prize table leaves out its column of matches (the tier says
-    // the same), so that the prizes stay in view.
-    if (table == m_tables[PrizeSection] && columns > 1) {
-        const bool narrow = total > table->viewport()->width();
-        table->setColumnHidden(1, narrow);
-        if (narrow) {
-            total -= widths[1];
-            widths[1] = 0;
-        }
-    }
-    const int room = table->viewport()->width() - total;
-    for (int c = 0; c < columns; ++c) {
-        const int extra = room > 0 && total > 0 ? room * widths[c] / total : 0;
-        table->setColumnWidth(c, widths[c] + extra);
-    }
-    if (table != m_tables[ExpectedSection] && table != m_tables[OverdueSection]) {
-        // As tall as its rows (and the scroll bar, in a window too narrow for it): these
-        // tables never scroll up and down.
-        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const QMargins frame = table->contentsMargins();
-        const int scrollBar = room < 0 ? table->horizontalScrollBar()->sizeHint().height() : 0;
-        table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() +
-                              frame.top() + frame.bottom() + scrollBar);
-    }
+    // The long tables scroll; the others are as tall as their rows. In a narrow window the
+    // prize table leaves out its column of matches (the tier says the same).
+    const bool scrolls = table == m_tables[ExpectedSection] || table == m_tables[OverdueSection];
+    fitChancesColumns(table, table == m_tables[PrizeSection] ? 1 : -1, !scrolls);
 }
 
 bool ChancesWindow::load(QString *error)
@@ -338,26 +278,7 @@ bool ChancesWindow::load(QString *error)
     const std::optional<DrawingHistory> drawings = DrawingHistory::read(m_store, error);
     if (!drawings)
         return false;
-    m_rowsRead = drawings->rowsRead();
-    m_history = std::make_shared<ChancesHistory>(analyseHistory(*drawings));
-
-    const QVector<QWidget *> charts{
-        makeCountsChart(m_history->white, QStringLiteral("White balls: times drawn"), Charts),
-        makeCountsChart(m_history->power, QStringLiteral("Powerballs: times drawn"), Charts),
-        makeGapsChart(m_history->white, QStringLiteral("White balls: gaps"), Charts),
-        makeGapsChart(m_history->power, QStringLiteral("Powerballs: gaps"), Charts),
-    };
-    const char *const names[] = {"WhiteCountsChart", "PowerCountsChart", "WhiteGapsChart", "PowerGapsChart"};
-    for (int i = 0; i < charts.size(); ++i)
-        charts[i]->setObjectName(QString::fromLatin1(names[i]));
-    Charts->setCharts(charts);
-    showValueInputs();
-
-    // Starting the simulation fills the tables; without drawings there is none to start.
-    if (m_history->drawings > 0)
-        startSimulation();
-    else
-        refresh();
+    analyse(*drawings);
     for (int s = 0; s < SectionCount; ++s)
         ChancesTabs->setTabText(s, m_report.tables[s].tabCaption);
     // Room for the widest tables, within the screen.
@@ -370,19 +291,66 @@ bool ChancesWindow::load(QString *error)
     return true;
 }
 
-bool ChancesWindow::historyChanged() const
+void ChancesWindow::recompute()
 {
-    // Drawings are only ever added, so the number of rows tells.
-    QVector<Drawing> drawings;
-    int unreadable = 0;
     QString error;
-    return m_store.readAll(&drawings, &error, &unreadable) && drawings.size() + unreadable != m_rowsRead;
+    const std::optional<DrawingHistory> drawings = DrawingHistory::read(m_store, &error);
+    if (!drawings) {
+        m_services.messages->tell(this, error, MessageBoxes::Icon::Warning);
+        m_changedNote->showChange(m_follower->newDrawingsSinceComputed());
+        return;
+    }
+    m_changedNote->hide();
+    stopSimulation();
+    analyse(*drawings);
+}
+
+void ChancesWindow::analyse(const DrawingHistory &drawings)
+{
+    m_history = std::make_shared<ChancesHistory>(analyseHistory(drawings));
+    m_follower->setComputedOn(drawings);
+
+    const QVector<QWidget *> charts{
+        makeCountsChart(m_history->white, QStringLiteral("White balls: times drawn"), Charts),
+        makeCountsChart(m_history->power, QStringLiteral("Powerballs: times drawn"), Charts),
+        makeGapsChart(m_history->white, QStringLiteral("White balls: gaps"), Charts),
+        makeGapsChart(m_history->power, QStringLiteral("Powerballs: gaps"), Charts),
+    };
+    const char *const names[] = {"WhiteCountsChart", "PowerCountsChart", "WhiteGapsChart", "PowerGapsChart"};
+    for (int i = 0; i < charts.size(); ++i)
+        charts[i]->setObjectName(QString::fromLatin1(names[i]));
+    Charts->setCharts(charts);
+    m_valuePage->setGame(m_history->game.whiteMax, m_history->game.powerMax);
+
+    // Starting the simulation fills the tables; without drawings there is none to start.
+    if (m_history->drawings > 0) {
+        startSimulation();
+    } else {
+        m_simulated.reset();
+        m_cancelled = false;
+        refresh();
+    }
+}
+
+void ChancesWindow::followHistory()
+{
+    // Every write of the store announces itself, and the watcher of the file announces
+    // another program's: the figures say when the history moved on from theirs.
+    m_follower = new HistoryFollower(m_store, this);
+    connect(m_follower, &HistoryFollower::historyChanged, this, [this] {
+        if (m_follower->computedIsOld())
+            m_changedNote->showChange(m_follower->newDrawingsSinceComputed());
+        else
+            m_changedNote->hide();
+    });
+    connect(m_changedNote, &HistoryChangedNote::redoRequested, this, &ChancesWindow::recompute);
 }
 
 void ChancesWindow::refresh()
 {
     const QString pending = m_cancelled ? QStringLiteral("cancelled") : QStringLiteral("simulating");
-    m_report = buildChancesReport(*m_history, m_simulated ? &*m_simulated : nullptr, m_prizes, pending, QLocale());
+    m_report = buildChancesReport(*m_history, m_simulated ? &*m_simulated : nullptr, m_prizes, pending, QLocale(),
+                                  m_valuePage->assumptions());
     HistoryLine->setText(m_report.historyLine);
     for (int s = 0; s < SectionCount; ++s) {
         fillTable(m_tables[s], m_report.tables[s]);
@@ -391,7 +359,7 @@ void ChancesWindow::refresh()
 
     showFairnessCharts();
     PrizeChart->setCharts({makePrizeChart(m_prizes, m_history->game, PrizeChart)});
-    refreshValue();
+    m_valuePage->setPrizes(m_prizes);
 
     const bool running = isSimulating();
     SimProgress->setVisible(running);
@@ -422,33 +390,7 @@ void ChancesWindow::showFairnessCharts()
 
 void ChancesWindow::fillTable(QTableWidget *table, const ChancesTable &data)
 {
-    const QSignalBlocker blocker(table);
-    // A screen reader names the table by its section, as the printout titles it.
-    table->setAccessibleName(data.title);
-    const bool sortable = table == m_tables[ExpectedSection] || table == m_tables[OverdueSection];
-    table->setSortingEnabled(false);
-    table->setColumnCount(static_cast<int>(data.columns.size()));
-    table->setHorizontalHeaderLabels(data.columns);
-    table->setRowCount(static_cast<int>(data.rows.size()));
-    const QLocale locale;
-    for (int r = 0; r < data.rows.size(); ++r) {
-        for (int c = 0; c < data.rows[r].size(); ++c) {
-            const ChancesCell &cell = data.rows[r][c];
-            auto *item = new ChancesItem(chancesCellText(cell, locale));
-            // A value cell sorts by its value also where its text says more ("<0.01%").
-            if (cell.kind != ChancesCell::Kind::Text)
-                item->setData(Qt::UserRole, cell.value);
-            else if (cell.sortKey)
-                item->setData(Qt::UserRole, *cell.sortKey);
-            item->setTextAlignment((data.isNumeric(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (cell.editable)
-                flags |= Qt::ItemIsEditable;
-            item->setFlags(flags);
-            table->setItem(r, c, item);
-        }
-    }
-    table->setSortingEnabled(sortable);
+    fillChancesTable(table, data, table == m_tables[ExpectedSection] || table == m_tables[OverdueSection]);
     fitColumns(table);
 }
 
@@ -461,15 +403,19 @@ void ChancesWindow::prizeEdited(QTableWidgetItem *item)
     const QString text = item->text().trimmed();
     const std::optional<double> amount = parseDollarAmount(text, QLocale());
     QString problem;
-    if (column == PrizeColumn && row == static_cast<int>(PrizeTier::FivePlusPower) && text.isEmpty()) {
-        m_prizes.jackpot.reset();
+    if (column == PrizeColumn && row == static_cast<int>(PrizeTier::FivePlusPower)) {
+        // Empty or $0: no jackpot, counted as nothing; else the Ticket Value tab's check.
+        if (text.isEmpty() || amount == 0.0)
+            m_prizes.jackpot.reset();
+        else if (const std::optional<double> jackpot = readJackpot(text, QLocale(), &problem))
+            m_prizes.jackpot = jackpot;
     } else if (!amount) {
         problem = QStringLiteral("\"%1\" is not an amount of dollars. Type an amount such as 4, 2.50 or "
                                  "$1,000,000.")
                       .arg(text);
     } else if (column == PrizeColumn && row == TicketPriceRow) {
         if (*amount <= 0 || !isDollarAmount(*amount))
-            problem = QStringLiteral("The ticket price must be more than $0 and no more than $10,000,000,000.");
+            problem = QStringLiteral("The ticket price must be more than $0 and no more than %1.").arg(maxDollarText());
         else
             m_prizes.ticketPrice = *amount;
     } else if (!isDollarAmount(*amount)) {
@@ -477,8 +423,6 @@ void ChancesWindow::prizeEdited(QTableWidgetItem *item)
             QStringLiteral("\"%1\" is more than a prize can be. Type an amount from %2.").arg(text, dollarRangeText());
     } else if (column == DoublePlayColumn) {
         m_prizes.doublePlay[row] = *amount;
-    } else if (row == static_cast<int>(PrizeTier::FivePlusPower)) {
-        m_prizes.jackpot = *amount > 0 ? amount : std::nullopt;
     } else if (row < PrizeTierCount) {
         m_prizes.fixed[row] = *amount;
     }
@@ -487,234 +431,7 @@ void ChancesWindow::prizeEdited(QTableWidgetItem *item)
     else
         m_services.messages->tell(this, problem);
     // QTableWidget must not have its items replaced while it commits an edit.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refresh();
-            showValueInputs();
-        },
-        Qt::QueuedConnection);
-}
-
-QWidget *ChancesWindow::buildValuePage()
-{
-    auto *page = new QWidget(ChancesTabs);
-    auto *column = new QVBoxLayout(page);
-
-    auto *inputs = new QGroupBox(QStringLiteral("Inputs"), page);
-    inputs->setObjectName(QStringLiteral("ValueInputs"));
-    auto *inputsColumn = new QVBoxLayout(inputs);
-    auto *form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    inputsColumn->addLayout(form);
-    // Room for the placeholders in a window of any width but the narrowest.
-    const int boxWidth = fontMetrics().averageCharWidth() * 36;
-    const auto box = [&](const char *name, const QString &caption, const QString &placeholder) {
-        auto *edit = new QLineEdit(inputs);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setPlaceholderText(placeholder);
-        edit->setMaximumWidth(boxWidth);
-        auto *label = new QLabel(caption, inputs);
-        label->setBuddy(edit);
-        // Named as the label reads, without its access letter and colon.
-        edit->setAccessibleName(QString(caption).remove(u'&').remove(u':'));
-        form->addRow(label, edit);
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { valueInputEdited(edit); });
-        return edit;
-    };
-    ValueJackpot = box("ValueJackpot", QStringLiteral("Advertised &jackpot:"), QStringLiteral("such as $500,000,000"));
-    ValueCash = box("ValueCash", QStringLiteral("Cash val&ue:"),
-                    QStringLiteral("estimated: %1 of the jackpot").arg(shareText(DefaultCashRatio)));
-    ValueSales = box("ValueSales", QStringLiteral("&Tickets sold:"), QStringLiteral("estimated from the jackpot"));
-    ValueTax = box("ValueTax", QStringLiteral("T&ax rate:"), QStringLiteral("such as 37%"));
-    auto *hint = noteLabel("ValueHint", inputs);
-    hint->setText(QStringLiteral("Leave the cash value or the tickets sold empty to have them estimated. The jackpot "
-                                 "is the one of the Prize Odds tab. A tax rate of 37, 37% or 0.37 is 37%: a number "
-                                 "below 1 is a fraction, from 1 up a percentage."));
-    inputsColumn->addWidget(hint);
-    column->addWidget(inputs);
-
-    ValueTitle = noteLabel("ValueTitle", page);
-    QFont bold = ValueTitle->font();
-    bold.setBold(true);
-    ValueTitle->setFont(bold);
-    column->addWidget(ValueTitle);
-
-    const int rowHeight = fontMetrics().height() + 6;
-    const auto table = [&](const char *name, const QString &title) {
-        auto *t = new QTableWidget(page);
-        t->setObjectName(QString::fromLatin1(name));
-        t->setAccessibleName(title);
-        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        t->setSelectionBehavior(QAbstractItemView::SelectRows);
-        t->setAlternatingRowColors(true);
-        t->verticalHeader()->hide();
-        t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        t->verticalHeader()->setDefaultSectionSize(rowHeight);
-        t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-        t->setWordWrap(false);
-        t->viewport()->installEventFilter(this);
-        return t;
-    };
-    ValuePartsTable = table("ValuePartsTable", QStringLiteral("Expected return by part"));
-    ValueBreakEvenTable = table("ValueBreakEvenTable", QStringLiteral("Break-even jackpot"));
-    ValueFiguresTable = table("ValueFiguresTable", QStringLiteral("Inputs and jackpot figures"));
-    ValueBreakEvenNotes = noteLabel("ValueBreakEvenNotes", page);
-    ValueAssumptionsTitle = noteLabel("ValueAssumptionsTitle", page);
-    ValueAssumptionsTitle->setText(QStringLiteral("Assumptions"));
-    ValueAssumptionsTitle->setFont(bold);
-    ValueAssumptions = noteLabel("ValueAssumptions", page);
-    column->addWidget(ValuePartsTable);
-    column->addWidget(ValueBreakEvenTable);
-    column->addWidget(ValueBreakEvenNotes);
-    column->addWidget(ValueFiguresTable);
-    column->addWidget(ValueAssumptionsTitle);
-    column->addWidget(ValueAssumptions);
-    column->addStretch(1);
-    return page;
-}
-
-TicketValueInputs ChancesWindow::valueInputs() const
-{
-    TicketValueInputs in;
-    if (m_history) {
-        in.whiteRange = m_history->game.whiteMax;
-        in.powerRange = m_history->game.powerMax;
-    }
-    in.jackpot = m_prizes.jackpot.value_or(0);
-    in.cashValue = m_valueCash;
-    in.ticketsSold = m_valueSales;
-    in.taxRate = m_valueTax;
-    in.prizes = m_prizes;
-    return in;
-}
-
-void ChancesWindow::showValueInputs()
-{
-    ValueJackpot->setText(m_prizes.jackpot ? dollarText(*m_prizes.jackpot) : QString());
-    ValueCash->setText(m_valueCash ? dollarText(*m_valueCash) : QString());
-    ValueSales->setText(m_valueSales ? ticketCountText(*m_valueSales) : QString());
-    ValueTax->setText(shareText(m_valueTax));
-}
-
-void ChancesWindow::valueInputEdited(QLineEdit *box)
-{
-    const QString text = box->text().trimmed();
-    TicketValueInputs in = valueInputs();
-    std::optional<double> jackpot = m_prizes.jackpot;
-    QString problem;
-    if (box == ValueJackpot) {
-        const std::optional<double> amount = parseDollarAmount(text, QLocale());
-        if (text.isEmpty())
-            jackpot.reset();
-        else if (!amount || !(*amount > 0) || !isDollarAmount(*amount))
-            problem = QStringLiteral("\"%1\" is not an advertised jackpot. Type an amount of more than $0 and no more "
-                                     "than %2, such as $500,000,000.")
-                          .arg(text, dollarText(MaxDollarAmount));
-        else
-            jackpot = amount;
-    } else if (box == ValueCash) {
-        const std::optional<double> amount = parseDollarAmount(text, QLocale());
-        if (text.isEmpty())
-            in.cashValue.reset();
-        else if (!amount || !isDollarAmount(*amount))
-            problem = QStringLiteral("\"%1\" is not a cash value. Type an amount from %2, or leave it empty to have "
-                                     "it estimated.")
-                          .arg(text, dollarRangeText());
-        else
-            in.cashValue = amount;
-    } else if (box == ValueSales) {
-        const std::optional<double> count = parseTicketCount(text, QLocale());
-        if (text.isEmpty())
-            in.ticketsSold.reset();
-        else if (!count)
-            problem = QStringLiteral("\"%1\" is not a number of tickets. Type a whole number from 0 to %2, or leave "
-                                     "it empty to have it estimated.")
-                          .arg(text, ticketCountText(MaxTicketsSold));
-        else
-            in.ticketsSold = count;
-    } else if (box == ValueTax) {
-        const std::optional<double> rate = parseTaxRate(text);
-        if (!rate)
-            problem = QStringLiteral("\"%1\" is not a tax rate. Type a rate from 0 to 100%, such as 37, 37% or 0.37.")
-                          .arg(text);
-        else
-            in.taxRate = *rate;
-    }
-    if (problem.isEmpty() && jackpot) {
-        in.jackpot = *jackpot;
-        problem = ticketValueInputError(in);
-    }
-    if (!problem.isEmpty()) {
-        // The boxes show again what is in use before the message, so that nothing changes.
-        showValueInputs();
-        m_services.messages->tell(this, problem);
-        return;
-    }
-    m_valueCash = in.cashValue;
-    m_valueSales = in.ticketsSold;
-    m_valueTax = in.taxRate;
-    const bool jackpotChanged = jackpot != m_prizes.jackpot;
-    m_prizes.jackpot = jackpot;
-    showValueInputs();
-    if (jackpotChanged) {
-        // One jackpot for the window: the prize odds count it too, and it is kept.
-        m_prizes.save();
-        refresh();
-    } else {
-        refreshValue();
-    }
-}
-
-void ChancesWindow::refreshValue()
-{
-    const auto fill = [this](QTableWidget *table, const QStringList &columns, const QVector<QStringList> &rows,
-                             int firstNumeric) {
-        table->setColumnCount(static_cast<int>(columns.size()));
-        table->setHorizontalHeaderLabels(columns);
-        table->setRowCount(static_cast<int>(rows.size()));
-        for (int r = 0; r < rows.size(); ++r) {
-            for (int c = 0; c < rows[r].size(); ++c) {
-                auto *item = new QTableWidgetItem(rows[r][c]);
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                item->setTextAlignment((firstNumeric >= 0 && c >= firstNumeric ? Qt::AlignRight : Qt::AlignLeft) |
-                                       Qt::AlignVCenter);
-                table->setItem(r, c, item);
-            }
-        }
-        fitColumns(table);
-    };
-    const auto lineRows = [](const QVector<TicketValueLine> &lines) {
-        QVector<QStringList> rows;
-        for (const TicketValueLine &line : lines)
-            rows.push_back({line.caption, line.value});
-        return rows;
-    };
-
-    const TicketValueInputs in = valueInputs();
-    const QString problem = m_prizes.jackpot ? ticketValueInputError(in) : QString();
-    const bool shown = m_prizes.jackpot && problem.isEmpty();
-    for (QWidget *w : std::initializer_list<QWidget *>{ValuePartsTable, ValueBreakEvenTable, ValueBreakEvenNotes,
-                                                       ValueFiguresTable, ValueAssumptionsTitle, ValueAssumptions})
-        w->setVisible(shown);
-    if (!shown) {
-        ValueTitle->setText(m_prizes.jackpot ? problem
-                                             : QStringLiteral("Enter the advertised jackpot to see what a ticket "
-                                                              "is worth after tax and shared jackpots."));
-        return;
-    }
-    const TicketValueView view = ticketValueView(ticketValue(in));
-    ValueTitle->setText(view.title);
-    fill(ValuePartsTable, view.partColumns, view.parts, 1);
-    fill(ValueBreakEvenTable, {QStringLiteral("Part"), QStringLiteral("Break-even jackpot")}, lineRows(view.breakEven),
-         -1);
-    ValueBreakEvenNotes->setText(view.breakEvenSentences.join(QStringLiteral("\n\n")));
-    fill(ValueFiguresTable, {QStringLiteral("Figure"), QStringLiteral("Value")}, lineRows(view.inputs + view.jackpot),
-         -1);
-    QStringList assumptions;
-    for (const QString &sentence : view.assumptions)
-        assumptions << QStringLiteral("\u2022 ") + sentence;
-    ValueAssumptions->setText(assumptions.join(QStringLiteral("\n\n")));
+    QMetaObject::invokeMethod(this, &ChancesWindow::refresh, Qt::QueuedConnection);
 }
 
 void ChancesWindow::startSimulation()
@@ -781,9 +498,9 @@ void ChancesWindow::print()
 {
     NumberSummary summary = chancesSummary(m_report, QLocale());
     // The ticket's value at the jackpot entered, as the value command writes it.
-    if (const TicketValueInputs in = valueInputs(); m_prizes.jackpot && ticketValueInputError(in).isEmpty())
-        summary.sections.push_back(ticketValueSection(ticketValueView(ticketValue(in))));
-    printOrOfferPdf(m_services, this, summary, databaseFiles(m_store.path()));
+    if (const std::optional<SummarySection> value = m_valuePage->section())
+        summary.sections.push_back(*value);
+    printFromWindow(m_services, this, summary, QStringLiteral("Chances"), databaseFiles(m_store.path()));
 }
 
 void ChancesWindow::exportCsv()

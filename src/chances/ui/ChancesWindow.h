@@ -2,12 +2,11 @@
 
 #include "chances/Chances.h"
 #include "chances/ChancesReport.h"
+#include "services/BackgroundWork.h"
 #include "services/RandomSource.h"
 #include "services/Services.h"
 #include "stats/PrizeTiers.h"
 #include "store/DrawingStore.h"
-#include "tickets/TicketValue.h"
-#include "widgets/BackgroundWork.h"
 
 #include <QWidget>
 #include <array>
@@ -16,7 +15,6 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -27,13 +25,17 @@ class QThread;
 namespace pbz {
 
 class ChartGrid;
+class HistoryChangedNote;
+class HistoryFollower;
+class TicketValuePage;
 
 // The Chances window: what the counts and waits of the stored history mean beside pure
 // chance, in five sections (a tab each, each a table): expected against observed, the
 // test against fair histories, how overdue is overdue, the prize odds with the prizes the
-// user keeps, and the charts; then what a ticket is worth at the jackpot the user enters,
-// after tax and shared jackpots (the Ticket Value tab, the last). The fair histories are simulated on a thread of their
-// own with a progress bar and Cancel; the window and the main window stay responsive.
+// user keeps, and the charts. The last tab is the Ticket Value page, which counts a ticket
+// as the prize odds do, with the same prizes and jackpot. The fair histories are simulated
+// on a thread of their own with a progress bar and Cancel; the window and the main window
+// stay responsive. When the history changes, a band says so and offers to compute again.
 class ChancesWindow : public QWidget {
     Q_OBJECT
 public:
@@ -47,9 +49,9 @@ public:
     // nothing) when the database cannot be read; *error then says why.
     bool load(QString *error);
 
-    // Whether the database now holds other drawings than the window was loaded with (a
-    // drawing entered or imported since). False when it cannot be read.
-    bool historyChanged() const;
+    // Computes every section again on the history as it now stands, and simulates it; a
+    // history that cannot be read is said in a message and the figures stay.
+    void recompute();
 
     // The index of the Ticket Value tab, after the report's sections.
     static constexpr int ValueTab = SectionCount;
@@ -82,28 +84,20 @@ private:
     void fitColumns(QTableWidget *table);
     void fitNotes(int section);
     void prizeEdited(QTableWidgetItem *item);
-    QWidget *buildValuePage();
-    // Takes the text of one input of the Ticket Value tab: a bad one is refused with a
-    // message, and every input then shows what is in use.
-    void valueInputEdited(QLineEdit *box);
-    void showValueInputs();
-    void refreshValue();
-    TicketValueInputs valueInputs() const;
+    // Takes the history read: its analysis, the charts of its counts and gaps.
+    void analyse(const DrawingHistory &drawings);
+    void followHistory();
 
     Services m_services;
     DrawingStore m_store;
     RandomSource m_random;
     int m_histories;
     std::shared_ptr<const ChancesHistory> m_history;
-    qsizetype m_rowsRead = 0; // the rows of the database when the window was loaded
     std::optional<SimulatedChances> m_simulated;
     bool m_cancelled = false;
     PrizeTable m_prizes;
-    // The Ticket Value tab's inputs besides the jackpot (the prize table's): none is estimated.
-    std::optional<double> m_valueCash;
-    std::optional<double> m_valueSales;
-    double m_valueTax = DefaultTaxRate;
     ChancesReport m_report;
+    HistoryFollower *m_follower = nullptr;
 
     BackgroundWork *m_work = nullptr;
     std::shared_ptr<std::optional<SimulatedChances>> m_result;
@@ -120,17 +114,8 @@ private:
     QLabel *SimStatus = nullptr;
     QPushButton *CancelSimulation = nullptr;
     QPushButton *SimulateAgain = nullptr;
-    QLineEdit *ValueJackpot = nullptr;
-    QLineEdit *ValueCash = nullptr;
-    QLineEdit *ValueSales = nullptr;
-    QLineEdit *ValueTax = nullptr;
-    QLabel *ValueTitle = nullptr;
-    QTableWidget *ValuePartsTable = nullptr;
-    QTableWidget *ValueFiguresTable = nullptr;
-    QTableWidget *ValueBreakEvenTable = nullptr;
-    QLabel *ValueBreakEvenNotes = nullptr;
-    QLabel *ValueAssumptionsTitle = nullptr;
-    QLabel *ValueAssumptions = nullptr;
+    TicketValuePage *m_valuePage = nullptr;
+    HistoryChangedNote *m_changedNote = nullptr;
     QPushButton *PrintChances = nullptr;
     QPushButton *ExportCsv = nullptr;
     QPushButton *CloseChances = nullptr;

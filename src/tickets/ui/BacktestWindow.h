@@ -2,7 +2,7 @@
 
 #include "tickets/Backtest.h"
 #include "tickets/ui/TicketWindow.h"
-#include "widgets/BackgroundWork.h"
+#include "services/BackgroundWork.h"
 
 #include <atomic>
 #include <functional>

@@ -10,15 +10,28 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
 
 namespace pbz {
 
 namespace {
 
-QString kilobytes(qint64 bytes)
+constexpr int ProgressSteps = 1000;
+
+// "300 of 378 bytes", "2 of 6 KB": whole kilobytes from a length of one on, rounded down
+// for what has arrived and up for the length, so a part never reads as the whole.
+QString partText(qint64 received, qint64 total)
 {
-    return QStringLiteral("%1 KB").arg(QLocale().toString((bytes + 1023) / 1024));
+    if (total < 1024)
+        return QStringLiteral("%1 of %2 bytes").arg(QLocale().toString(received), QLocale().toString(total));
+    return QStringLiteral("%1 of %2 KB")
+        .arg(QLocale().toString(received / 1024), QLocale().toString((total + 1023) / 1024));
+}
+
+// "300 bytes", "5 KB" (rounded down): what has arrived of a length not known.
+QString receivedText(qint64 received)
+{
+    return received < 1024 ? QStringLiteral("%1 bytes").arg(QLocale().toString(received))
+                           : QStringLiteral("%1 KB").arg(QLocale().toString(received / 1024));
 }
 
 } // namespace
@@ -102,20 +115,33 @@ void UpdateResultsDialog::showStage(const QString &text)
         return; // "Cancelling..." stays
     m_stage = text;
     m_status->setText(text);
+    // Each stage starts with its length unknown.
+    m_lengthKnown = false;
+    showBusy();
+}
+
+void UpdateResultsDialog::showBusy()
+{
+    m_progress->setRange(0, 0);
+    m_progress->resetFormat();
 }
 
 void UpdateResultsDialog::showProgress(qint64 received, qint64 total)
 {
     if (!m_cancel->isEnabled())
         return;
-    if (total > 0) {
-        m_progress->setRange(0, static_cast<int>(std::min<qint64>((total + 1023) / 1024, INT_MAX)));
-        m_progress->setValue(static_cast<int>(std::min<qint64>(received / 1024, m_progress->maximum())));
-        m_progress->setFormat(QStringLiteral("%1 of %2").arg(kilobytes(received), kilobytes(total)));
+    // A length is known once a report gives more than has arrived: at its end, a
+    // download whose server announced no length reports what arrived as its length.
+    if (total > 0 && received < total)
+        m_lengthKnown = true;
+    if (m_lengthKnown && total > 0) {
+        m_progress->setRange(0, ProgressSteps);
+        m_progress->setValue(static_cast<int>(std::min<qint64>(received, total) * ProgressSteps / total));
+        m_progress->setFormat(partText(std::min(received, total), total));
         m_status->setText(m_stage);
     } else {
-        m_progress->setRange(0, 0);
-        m_status->setText(received > 0 ? QStringLiteral("%1 (%2)").arg(m_stage, kilobytes(received)) : m_stage);
+        showBusy();
+        m_status->setText(received > 0 ? QStringLiteral("%1 (%2)").arg(m_stage, receivedText(received)) : m_stage);
     }
 }
 

@@ -40,7 +40,10 @@ protected:
 
 private:
     void showStage(const QString &text);
+    // A bar of the part received while the download's length is known, a busy bar
+    // while it is not (or the stage reports no progress).
     void showProgress(qint64 received, qint64 total);
+    void showBusy();
     void updateEnded();
 
     ResultsUpdate *m_update = nullptr;
@@ -48,6 +51,7 @@ private:
     QProgressBar *m_progress = nullptr;
     QPushButton *m_cancel = nullptr;
     QString m_stage;
+    bool m_lengthKnown = false;
 };
 
 } // namespace pbz

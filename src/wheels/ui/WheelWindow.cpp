@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -449,14 +448,14 @@ void WheelWindow::checkTickets()
     if (files.isEmpty())
         return;
     const QString path = files.front();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        tell(QStringLiteral("The tickets file %1 could not be read: %2.").arg(quotedPath(path), file.errorString()),
+    QByteArray contents;
+    QString error;
+    if (!readUserFile(path, MaxTicketFileBytes, &contents, &error)) {
+        tell(QStringLiteral("The tickets file %1 could not be read: %2.").arg(quotedPath(path), error),
              MessageBoxes::Icon::Warning);
         return;
     }
-    QString error;
-    const auto tickets = readTicketFile(file.readAll(), &error);
+    const auto tickets = readTicketFile(contents, &error);
     const auto check = tickets ? checkTicketSet(*tickets, &error) : std::nullopt;
     if (!check) {
         tell(QStringLiteral("The tickets file %1 cannot be checked: %2.").arg(quotedPath(path), error),

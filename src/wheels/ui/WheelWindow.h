@@ -4,7 +4,7 @@
 #include "store/DrawingStore.h"
 #include "wheels/Wheel.h"
 #include "wheels/WheelText.h"
-#include "widgets/BackgroundWork.h"
+#include "services/BackgroundWork.h"
 #include "widgets/Twips.h"
 
 #include <QWidget>

@@ -1,6 +1,30 @@
-#include "widgets/BackgroundWork.h"
+#include "services/BackgroundWork.h"
 
 namespace pbz {
+
+bool WorkControl::proceed() const
+{
+    if (cancelled())
+        return false;
+    if (!m_ask)
+        return true;
+    std::unique_lock lock(m_mutex);
+    const int question = ++m_asked;
+    lock.unlock();
+    m_ask();
+    lock.lock();
+    m_answered.wait(lock, [&] { return m_answers >= question || cancelled(); });
+    return m_answers >= question && m_lastAnswer && !cancelled();
+}
+
+void WorkControl::requestCancel()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_cancel = true;
+    }
+    m_answered.notify_all();
+}
 
 BackgroundWork::BackgroundWork(QObject *parent)
     : QObject(parent)
@@ -31,6 +55,24 @@ bool BackgroundWork::start(Work work, QThread::Priority priority)
             },
             Qt::QueuedConnection);
     };
+    // Answered on this object's thread, in order with everything else it handles; a
+    // question left unanswered when the object goes is ended by stop()'s cancel.
+    m_control->m_ask = [this, weak] {
+        QMetaObject::invokeMethod(
+            this,
+            [weak] {
+                const auto control = weak.lock();
+                if (!control)
+                    return;
+                {
+                    const std::lock_guard lock(control->m_mutex);
+                    control->m_lastAnswer = !control->cancelled();
+                    control->m_answers = control->m_asked;
+                }
+                control->m_answered.notify_all();
+            },
+            Qt::QueuedConnection);
+    };
     const std::shared_ptr<WorkControl> control = m_control;
     m_thread = QThread::create([work = std::move(work), control] { work(*control); });
     connect(m_thread, &QThread::finished, this, &BackgroundWork::threadFinished);
@@ -41,7 +83,7 @@ bool BackgroundWork::start(Work work, QThread::Priority priority)
 void BackgroundWork::cancel()
 {
     if (m_control)
-        m_control->m_cancel = true;
+        m_control->requestCancel();
 }
 
 void BackgroundWork::stop()

@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace pbz {
 
@@ -21,17 +23,31 @@ public:
         if (m_progress)
             m_progress(done, total);
     }
+    // From the work's thread, before a step that cannot be undone (a write): asks the
+    // window's thread whether to go on and waits for its answer, which is no when cancel()
+    // was called there first. Whatever the window handled before the question (a click on
+    // Cancel) is honoured; a cancel while waiting answers no at once.
+    bool proceed() const;
 
 private:
     friend class BackgroundWork;
+    void requestCancel();
+
     std::atomic<bool> m_cancel{false};
     std::function<void(int, int)> m_progress;
+    std::function<void()> m_ask; // posts the question; the answer comes through answer()
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_answered;
+    mutable int m_asked = 0; // questions asked, and answered, so far
+    int m_answers = 0;
+    bool m_lastAnswer = false;
 };
 
-// Runs one piece of work at a time on a thread of its own, for a window whose work takes
-// longer than a frame. Progress and the end arrive as signals on the window's thread;
-// cancel() asks the work to stop; the destructor (the window going away) cancels and
-// waits, so the work never outlives what it reads.
+// Runs one piece of work at a time on a thread of its own, for work that takes longer than
+// a frame (a window's analysis, an import). Progress and the end arrive as signals on the
+// thread this object lives in (the window's); cancel() asks the work to stop; the
+// destructor (the window going away) cancels and waits, so the work never outlives what
+// it reads. Qt Core only, so the core's own work (the results update) uses it too.
 class BackgroundWork : public QObject {
     Q_OBJECT
 public:
