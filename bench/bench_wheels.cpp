@@ -1,12 +1,16 @@
-// quorvane_wheel_bench [SECONDS]: builds each covering "T if T" of the table below on one
-// core with the wheel's default time limit (or SECONDS), as the command line builds it, and
-// prints its size beside the best known size and the Schönheim bound, the seconds it took
-// (search and check), and whether it meets the targets: the best known size up to 12
-// numbers, within 5% of it up to 20. Exits 1 when a wheel fails its check or misses a target.
+// quorvane_wheel_bench [SECONDS]: builds each covering "T if T" of the table below on every
+// processor this process may run on (its affinity mask: run it under taskset -c 0 for one
+// core), with the wheel's default time limit (or SECONDS), as the command line builds it,
+// and prints its size beside the best known size and the Schönheim bound, the seconds it
+// took (search and check), and whether it meets its target. On more than one core: the
+// best known size for C(v,5,3) up to v = 20 and C(v,5,4) up to v = 16, within 2% of it
+// for C(v,5,3) up to 25 and C(v,5,4) up to 20. On one core: within 5% of it for all.
+// Exits 1 when a wheel fails its check or misses a target.
 
 #include "wheels/Wheel.h"
 #include "wheels/WheelText.h"
 
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,21 +19,25 @@ using namespace pbz;
 int main(int argc, char **argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : DefaultWheelSeconds;
+    const int threads = std::max(1, QThread::idealThreadCount());
     struct Covering {
         int v, t;
     };
-    const Covering coverings[] = {{10, 3}, {11, 3}, {12, 3}, {14, 3}, {15, 3}, {16, 3},
-                                  {20, 3}, {10, 4}, {12, 4}, {14, 4}, {15, 4}, {16, 4}};
-    std::printf("One core, time limit %.1f s, seed 1.\n\n", seconds);
-    std::printf("%-10s %6s %6s %10s %8s %9s  %s\n", "covering", "size", "best", "Schonheim", "seconds", "vs best",
-                "target");
+    std::vector<Covering> coverings;
+    for (int v = 6; v <= 25; ++v)
+        coverings.push_back({v, 3});
+    for (int v = 6; v <= 20; ++v)
+        coverings.push_back({v, 4});
+    std::printf("%d %s, time limit %.1f s, seed 1.\n\n", threads, threads == 1 ? "core" : "cores", seconds);
+    std::printf("%-10s %6s %6s %6s %8s %8s  %s\n", "covering", "size", "best", "bound", "seconds", "vs best", "target");
     int failures = 0;
+    double total = 0;
     for (const Covering &c : coverings) {
         WheelRequest request;
         for (int i = 1; i <= c.v; ++i)
             request.numbers << i;
         request.guarantee = {c.t, c.t};
-        request.threads = 1;
+        request.threads = threads;
         request.timeLimitMs = static_cast<int>(seconds * 1000);
         const WheelBuild build = buildWheel(request);
         char name[32];
@@ -42,13 +50,17 @@ int main(int argc, char **argv)
         const Wheel &w = build.wheel;
         const auto size = static_cast<int>(w.tickets.size());
         const double over = w.bestKnown > 0 ? 100.0 * (size - w.bestKnown) / w.bestKnown : 0;
-        const bool met = c.v <= 12 ? size <= w.bestKnown : over <= 5.0;
+        const bool equal = c.t == 3 ? c.v <= 20 : c.v <= 16;
+        const char *target = threads == 1 ? "5%" : equal ? "equal" : "2%";
+        const bool met = threads == 1 ? over <= 5.0 : equal ? size <= w.bestKnown : over <= 2.0;
         failures += !met || !w.check.holds();
-        std::printf("%-10s %6d %6d %10lld %8.2f %8.1f%%  %s (%s)\n", name, size, w.bestKnown,
-                    static_cast<long long>(w.lowerBound), w.searchSeconds + w.checkSeconds, over,
-                    met ? "met" : "MISSED", w.check.holds() ? "checked" : "CHECK FAILED");
+        const double took = w.searchSeconds + w.checkSeconds;
+        total += took;
+        std::printf("%-10s %6d %6d %6lld %8.2f %7.1f%%  %-5s %s%s\n", name, size, w.bestKnown,
+                    static_cast<long long>(w.lowerBound), took, over, target, met ? "met" : "MISSED",
+                    w.check.holds() ? "" : " (CHECK FAILED)");
+        std::fflush(stdout);
     }
-    std::printf("\nTargets: the best known size for v <= 12, within 5%% of it up to v = 20; %s.\n",
-                failures == 0 ? "all met" : "some missed");
+    std::printf("\n%.1f s in all; targets %s.\n", total, failures == 0 ? "all met" : "some missed");
     return failures == 0 ? 0 : 1;
 }

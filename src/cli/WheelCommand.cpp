@@ -77,7 +77,15 @@ QJsonObject wheelJson(const Wheel &wheel, const WheelRequest &request, const Whe
         {QStringLiteral("lowerBound"), jsonCount(wheel.lowerBound)},
         {QStringLiteral("lowerBoundKind"),
          lowerBoundKind.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(lowerBoundKind)},
+        {QStringLiteral("keys"), jsonNumbers(wheel.keys)},
         {QStringLiteral("bestKnown"), jsonCount(wheel.bestKnown)},
+        {QStringLiteral("bestKnownSource"),
+         wheel.bestKnown > 0 ? QJsonValue(wheel.bestKnownSource) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("bestKnownOptimal"), wheel.bestKnown > 0 && wheel.bestKnownOptimal},
+        {QStringLiteral("conditionOdds"),
+         wheel.conditionOdds > 0 ? QJsonValue(wheel.conditionOdds) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("conditionText"), conditionSentence(wheel)},
+        {QStringLiteral("cancelled"), wheel.cancelled},
         {QStringLiteral("checked"), checkedPhrase(wheel)},
         {QStringLiteral("combinations"), static_cast<double>(wheel.check.combinations)},
         {QStringLiteral("missed"), static_cast<double>(wheel.check.missed)},
@@ -97,9 +105,10 @@ QJsonObject wheelJson(const Wheel &wheel, const WheelRequest &request, const Whe
 
 int runCheck(const WheelArguments &a, QIODevice &out, QIODevice &err)
 {
-    if (!a.numbers.isEmpty() || a.guarantee || a.powerBalls || a.timeLimit || a.seed || a.powerPlay || a.doublePlay)
+    if (!a.numbers.isEmpty() || a.guarantee || a.powerBalls || a.keys || a.timeLimit || a.seed || a.powerPlay ||
+        a.doublePlay)
         return tellUsageError(err, QStringLiteral("wheel --check FILE takes no numbers, --guarantee, --power-ball, "
-                                                  "--time-limit, --seed, --power-play or --double-play"));
+                                                  "--key, --time-limit, --seed, --power-play or --double-play"));
     const QString path = *a.checkFile;
     QByteArray contents;
     QString error;
@@ -176,6 +185,14 @@ int runWheelCommand(const QString &database, const WheelArguments &a, QIODevice 
                                            .arg(*a.powerBalls));
         request.powerBalls = *powerBalls;
     }
+    if (a.keys) {
+        const auto keys = wholeNumbers(a.keys->split(u','), &bad);
+        if (!keys)
+            return tellUsageError(err, QStringLiteral("--key needs white numbers of yours separated by commas, such "
+                                                      "as 7 or 7,21 (found \"%1\")")
+                                           .arg(*a.keys));
+        request.keys = *keys;
+    }
     if (a.timeLimit) {
         bool ok = false;
         const double seconds = a.timeLimit->toDouble(&ok);
@@ -192,6 +209,7 @@ int runWheelCommand(const QString &database, const WheelArguments &a, QIODevice 
     DrawingHistory history;
     if (!readHistory(database, &history, err))
         return 1;
+    request.whiteMax = history.currentGame().whiteMax;
     if (const QString fault = wheelRequestError(request, history.currentGame()); !fault.isEmpty())
         return tellUsageError(err, fault);
 
@@ -222,6 +240,7 @@ int runWheel(const SubcommandArguments &arguments, const SubcommandContext &c)
     a.numbers = arguments.positional();
     a.guarantee = arguments.optionalValue(QStringLiteral("guarantee"));
     a.powerBalls = arguments.optionalValue(QStringLiteral("power-ball"));
+    a.keys = arguments.optionalValue(QStringLiteral("key"));
     a.timeLimit = arguments.optionalValue(QStringLiteral("time-limit"));
     a.checkFile = arguments.optionalValue(QStringLiteral("check"));
     if (arguments.isSet(QStringLiteral("seed")))
@@ -238,8 +257,8 @@ Subcommand wheelCommand()
 {
     Subcommand command;
     command.name = QStringLiteral("wheel");
-    command.usage = {QStringLiteral("wheel N1 ... Nv --guarantee T/M [--power-ball P[,P...]] [--seed N] "
-                                    "[--time-limit SECONDS] [--power-play] [--double-play] [--json]"),
+    command.usage = {QStringLiteral("wheel N1 ... Nv --guarantee T/M [--power-ball P[,P...]] [--key N[,N...]] "
+                                    "[--seed N] [--time-limit SECONDS] [--power-play] [--double-play] [--json]"),
                      QStringLiteral("wheel --check FILE [--json]")};
     command.summary = QStringLiteral(
         "The fewest tickets found for 6 to 30 white numbers such that if M of the drawn white numbers are among "
@@ -251,9 +270,12 @@ Subcommand wheelCommand()
                         "<= T <= M <= 5).")},
         {QStringLiteral("power-ball"), QStringLiteral("P[,P...]"),
          QStringLiteral("The Powerball of every ticket, or several spread over the tickets.")},
+        {QStringLiteral("key"), QStringLiteral("N[,N...]"),
+         QStringLiteral("Key numbers of yours on every ticket (fewer than T); the guarantee then holds when they "
+                        "are drawn.")},
         seedOption(QStringLiteral("The seed of the search (default 1).")),
         {QStringLiteral("time-limit"), QStringLiteral("SECONDS"),
-         QStringLiteral("How long to search for fewer tickets (default 5 seconds).")},
+         QStringLiteral("How long to search for fewer tickets (default 5 seconds; longer keeps improving).")},
         {QStringLiteral("power-play"), QString(), QStringLiteral("The cost with Power Play.")},
         {QStringLiteral("double-play"), QString(), QStringLiteral("The cost with Double Play.")},
         {QStringLiteral("check"), QStringLiteral("FILE"),

@@ -12,6 +12,7 @@ struct WheelArguments {
     QStringList numbers;
     std::optional<QString> guarantee;  // --guarantee T/M
     std::optional<QString> powerBalls; // --power-ball P[,P...]
+    std::optional<QString> keys;       // --key N[,N...]
     std::optional<QString> timeLimit;  // --time-limit SECONDS
     std::optional<QString> checkFile;  // --check FILE
     std::optional<quint64> seed;       // --seed N
@@ -20,10 +21,11 @@ struct WheelArguments {
     bool json = false;
 };
 
-// quorvane wheel N1 ... Nv --guarantee T/M [--power-ball P[,P...]] [--seed N]
-//   [--time-limit SECONDS] [--json]: the fewest tickets found for the guarantee on the white
-//   numbers of the current game (the rules of the latest stored drawing), checked against
-//   every combination of M of the numbers before it is written.
+// quorvane wheel N1 ... Nv --guarantee T/M [--power-ball P[,P...]] [--key N[,N...]]
+//   [--seed N] [--time-limit SECONDS] [--json]: the fewest tickets found for the guarantee on
+//   the white numbers of the current game (the rules of the latest stored drawing), with the
+//   key numbers on every ticket, checked against every combination of M of the numbers (that
+//   holds the keys) before it is written.
 // quorvane wheel --check FILE [--json]: the guarantees the tickets of FILE meet for the
 //   numbers they use; needs no database.
 // Writes the result to out (text, or JSON with `json`) and messages to err. Returns 0 on

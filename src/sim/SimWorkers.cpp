@@ -1,12 +1,15 @@
 #include "sim/SimWorkers.h"
 
+#include <QThread>
 #include <algorithm>
 
 namespace pbz {
 
 int SimWorkers::defaultCount()
 {
-    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    // The processors this process may run on (its affinity mask), as taskset sets them;
+    // std::thread::hardware_concurrency() counts every processor of the machine.
+    return std::max(1, QThread::idealThreadCount());
 }
 
 SimWorkers::SimWorkers(int count, qint64 block)

@@ -26,7 +26,7 @@ public:
     // millisecond, which bounds how long pause() and stop() wait.
     static constexpr qint64 DefaultBlock = 64'000;
 
-    // One worker per processor.
+    // One worker per processor this process may run on.
     static int defaultCount();
 
     explicit SimWorkers(int count = defaultCount(), qint64 block = DefaultBlock);

@@ -4,21 +4,25 @@
 
 namespace pbz {
 
-CoverCheck checkCover(int points, const std::vector<PointSet> &tickets, int match, int drawn, int listLimit)
+CoverCheck checkCover(int points, const std::vector<PointSet> &tickets, int match, int drawn, int listLimit,
+                      PointSet required)
 {
     CoverCheck check;
     check.points = points;
     check.match = match;
     check.drawn = drawn;
-    if (points < 1 || points > MaxWheelNumbers || match < 1 || match > drawn || drawn > points)
+    check.required = required;
+    const int keys = pointCount(required);
+    if (points < 1 || points > MaxWheelNumbers || match < 1 || match > drawn || drawn > points || keys > drawn ||
+        (required & ~allPoints(points)) != 0)
         return check;
-    check.combinations = binomial(points, drawn);
+    const std::int64_t all = binomial(points, drawn);
+    check.combinations = binomial(points - keys, drawn - keys);
 
     // met[rank] holds the set of that rank once a ticket is seen to meet it.
-    std::vector<PointSet> met(static_cast<std::size_t>(check.combinations), 0);
-    const PointSet all = allPoints(points);
+    std::vector<PointSet> met(static_cast<std::size_t>(all), 0);
     for (const PointSet ticket : tickets) {
-        if ((ticket & ~all) != 0)
+        if ((ticket & ~allPoints(points)) != 0)
             continue; // a ticket with a number outside the wheel meets nothing here
         forEachHitBy(ticket, points, match, drawn, [&](PointSet s) {
             if (pointCount(s & ticket) >= match && pointCount(s) == drawn)
@@ -27,8 +31,8 @@ CoverCheck checkCover(int points, const std::vector<PointSet> &tickets, int matc
     }
 
     PointSet s = firstSubset(drawn);
-    for (std::int64_t rank = 0; rank < check.combinations; ++rank, s = nextSubset(s)) {
-        if (met[static_cast<std::size_t>(rank)] == s)
+    for (std::int64_t rank = 0; rank < all; ++rank, s = nextSubset(s)) {
+        if ((s & required) != required || met[static_cast<std::size_t>(rank)] == s)
             continue;
         ++check.missed;
         if (static_cast<int>(check.firstMissed.size()) < listLimit)

@@ -8,13 +8,14 @@
 namespace pbz {
 
 // The exhaustive check of a guarantee "match if drawn" for tickets over the points 0 to
-// points-1: every set of `drawn` points is looked at, and those no ticket meets in at
-// least `match` points are counted.
+// points-1: every set of `drawn` points that holds the `required` points is looked at, and
+// those no ticket meets in at least `match` points are counted.
 struct CoverCheck {
     int points = 0;
     int match = 0;
     int drawn = 0;
-    std::int64_t combinations = 0;     // C(points, drawn): every set looked at
+    PointSet required = 0;             // the points every set looked at holds (the key numbers)
+    std::int64_t combinations = 0;     // every set looked at: C(points - r, drawn - r) of r required
     std::int64_t missed = 0;           // those no ticket meets in `match` points or more
     std::vector<PointSet> firstMissed; // the first of them in colex order, up to the limit asked
 
@@ -26,7 +27,10 @@ struct CoverCheck {
 // does not hold). A set counts as met only after its meeting with a ticket is counted
 // again bit by bit, and every set of `drawn` points is then walked in order and looked
 // up, so no error in the bookkeeping can make a miss pass.
-CoverCheck checkCover(int points, const std::vector<PointSet> &tickets, int match, int drawn, int listLimit = 10);
+// With `required` points, only the sets holding them all are looked at (none required:
+// every set); more required points than `drawn` checks nothing.
+CoverCheck checkCover(int points, const std::vector<PointSet> &tickets, int match, int drawn, int listLimit = 10,
+                      PointSet required = 0);
 
 // The strongest guarantee the tickets meet for each number of drawn points.
 struct GuaranteeLevel {

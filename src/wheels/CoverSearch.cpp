@@ -1,9 +1,13 @@
 #include "wheels/CoverSearch.h"
 
 #include "services/RandomSource.h"
+#include "wheels/PointGroup.h"
 
 #include <algorithm>
+#include <climits>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace pbz {
 
@@ -22,32 +26,6 @@ PointSet lowestPoint(PointSet s)
     return s & (~s + 1);
 }
 
-// A group of turns of the numbers: `cycles` blocks of `length` numbers each (numbers 0 to
-// length*cycles-1) turn together, one step at a time; the numbers after them stay. A wheel
-// made of whole orbits (each ticket with every turn of it) is searched for through one
-// ticket of each orbit, a much smaller problem; many of the best known coverings are of
-// this kind. length 1 is no symmetry at all.
-struct Symmetry {
-    int length = 1;
-    int cycles = 0;
-
-    int order() const { return std::max(1, length); }
-
-    // The set turned g steps.
-    PointSet turn(PointSet s, int g) const
-    {
-        if (length <= 1 || g == 0)
-            return s;
-        const PointSet mask = allPoints(length);
-        PointSet turned = s & ~allPoints(length * cycles);
-        for (int j = 0; j < cycles; ++j) {
-            const PointSet block = (s >> (j * length)) & mask;
-            turned |= (((block << g) | (block >> (length - g))) & mask) << (j * length);
-        }
-        return turned;
-    }
-};
-
 // The tickets of a wheel under construction and, for every class of sets of M points (a
 // set and its turns under the symmetry; each set alone without one), how many times its
 // tickets meet a set of the class in T points or more, and the class's weight: how long it
@@ -56,7 +34,7 @@ struct Symmetry {
 // list, for drawing one at random.
 class Coverage {
 public:
-    Coverage(int v, int t, int m, Symmetry symmetry)
+    Coverage(int v, int t, int m, const PointGroup &symmetry)
         : m_v(v)
         , m_t(t)
         , m_m(m)
@@ -74,7 +52,7 @@ public:
                 const int c = static_cast<int>(representatives.size());
                 representatives.push_back(s);
                 for (int g = 0; g < symmetry.order(); ++g)
-                    m_classOf[static_cast<std::size_t>(subsetRank(symmetry.turn(s, g)))] = c;
+                    m_classOf[static_cast<std::size_t>(subsetRank(symmetry.image(s, g)))] = c;
             }
         } else {
             PointSet s = firstSubset(m);
@@ -92,7 +70,7 @@ public:
         }
     }
 
-    const Symmetry &symmetry() const { return m_symmetry; }
+    const PointGroup &symmetry() const { return m_symmetry; }
     const std::vector<PointSet> &tickets() const { return m_tickets; }
     std::size_t unmetCount() const { return m_unmet.size(); }
     PointSet unmetAt(std::size_t i) const { return m_unmet[i].set; }
@@ -195,6 +173,13 @@ public:
             ++m_weight[static_cast<std::size_t>(u.rank)];
     }
 
+    // Every weight halved (at least 1), so old pulls fade.
+    void easeWeights()
+    {
+        for (std::int64_t &w : m_weight)
+            w = std::max<std::int64_t>(1, w / 2);
+    }
+
 private:
     struct Unmet {
         PointSet set; // one set of the class
@@ -240,7 +225,7 @@ private:
 
     int m_v, m_t, m_m;
     PointSet m_all;
-    Symmetry m_symmetry;
+    const PointGroup &m_symmetry;
     std::vector<int> m_classOf; // by rank; empty without a symmetry
     std::vector<PointSet> m_tickets;
     std::vector<std::int32_t> m_count;
@@ -249,121 +234,173 @@ private:
     std::vector<Unmet> m_unmet;
 };
 
-// What the phases of one search share: its settings, its random source, the steps taken
-// and the smallest wheel found.
-struct SearchState {
-    explicit SearchState(const CoverSearchSettings &settings)
+// How one search of the portfolio moves.
+struct Moves {
+    int noise = 0;           // in 1024ths: the chance that a step makes a random trade of a closest ticket
+    int easeEvery = 0;       // steps between halvings of the weights (0: never)
+    bool randomDrop = false; // drops a ticket at random, not the one whose loss weighs least
+};
+
+// One search of the portfolio: a group (or none), its moves, and where it starts.
+struct Task {
+    std::shared_ptr<const PointGroup> group; // none: no symmetry
+    Moves moves;
+    bool fromBest = false; // starts from the smallest wheel found so far
+    bool mustFinish = false;
+    int index = 0; // its place in the schedule: among equal wheels the earlier task's is kept
+    Clock::duration slice{};
+};
+
+// What the searches of one portfolio share: the settings and the smallest wheel found.
+// A task that reaches the target stops every later task (with a deadline, every task), so
+// that with a step limit the result is that of running the tasks one after another.
+class Portfolio {
+public:
+    explicit Portfolio(const CoverSearchSettings &settings)
         : s(settings)
-        , random(settings.seed)
+        , timed(settings.deadline != Clock::time_point::max())
     {
     }
 
-    bool done() const { return !best.empty() && static_cast<int>(best.size()) <= s.target; }
-
-    bool cancelled() const
+    bool stopped(int index) const
     {
         return (s.cancel && s.cancel->load(std::memory_order_relaxed)) ||
-               (s.stop && s.stop->load(std::memory_order_relaxed));
+               index > m_stopAbove.load(std::memory_order_relaxed);
     }
 
-    // Keeps a whole wheel (sorted, without repeats) when it is smaller than the best.
-    void offer(std::vector<PointSet> wheel)
+    // Keeps a whole wheel (sorted, without repeats) when it is smaller than the best, or as
+    // small and found by an earlier task.
+    void offer(std::vector<PointSet> wheel, int index)
     {
-        if (!best.empty() && wheel.size() >= best.size())
+        const std::lock_guard lock(m_lock);
+        if (index > m_stopAbove.load())
             return;
-        best = std::move(wheel);
-        if (s.found)
-            s.found(best);
+        const bool smaller = m_best.empty() || wheel.size() < m_best.size();
+        if (!smaller && (wheel.size() > m_best.size() || index >= m_bestIndex))
+            return;
+        m_best = std::move(wheel);
+        m_bestIndex = index;
+        m_bestSize = static_cast<int>(m_best.size());
+        if (static_cast<int>(m_best.size()) <= s.target)
+            m_stopAbove = timed ? -1 : std::min(m_stopAbove.load(), index);
+        if (smaller && s.found)
+            s.found(m_best);
+    }
+
+    // The size of the smallest wheel found (INT_MAX before the first).
+    int bestSize() const { return m_bestSize.load(std::memory_order_relaxed); }
+
+    std::vector<PointSet> best() const
+    {
+        const std::lock_guard lock(m_lock);
+        return m_best;
     }
 
     const CoverSearchSettings &s;
-    RandomSource random;
-    std::vector<PointSet> best;
+    const bool timed;
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<PointSet> m_best;
+    int m_bestIndex = INT_MAX;
+    std::atomic<int> m_stopAbove{INT_MAX};
+    std::atomic<int> m_bestSize{INT_MAX};
 };
 
-// One phase of the search: from a greedy wheel (or a given one), with one ticket fewer
-// than the smallest wheel it has held, a local search on the weight of the unmet sets.
-// Each step draws an unmet set, and among the tickets closest to meeting it (one point
-// short, as a rule) makes the trade of one point that lowers the weight the most, or
-// raises it the least; then every set still unmet weighs one more, so a set that stays
-// unmet pulls ever harder and the search does not circle in one place. The ticket traded
-// last is not traded again at once. With a symmetry the tickets stand for their orbits.
+// One search: from a greedy wheel (or a given one), with one ticket fewer than the smallest
+// wheel it has held, a local search on the weight of the unmet sets. Each step draws an
+// unmet set, and among the tickets closest to meeting it (one point short, as a rule)
+// makes the trade of one point that lowers the weight the most, or raises it the least;
+// then every set still unmet weighs one more, so a set that stays unmet pulls ever harder
+// and the search does not circle in one place. The ticket traded last is not traded again
+// at once. With a group the tickets stand for their orbits.
 class Search {
 public:
-    Search(SearchState &state, Symmetry symmetry, Clock::time_point deadline, std::uint64_t stepLimit)
-        : m_state(state)
-        , m_s(state.s)
-        , m_random(state.random)
-        , m_cover(state.s.points, state.s.match, state.s.drawn, symmetry)
+    Search(Portfolio &portfolio, const Task &task, const PointGroup &group, std::uint64_t seed,
+           Clock::time_point deadline, std::uint64_t stepLimit)
+        : m_portfolio(portfolio)
+        , m_s(portfolio.s)
+        , m_task(task)
+        , m_random(seed)
+        , m_cover(m_s.points, m_s.match, m_s.drawn, group)
         , m_deadline(deadline)
         , m_stepLimit(stepLimit)
     {
     }
 
-    // Runs until the phase's deadline or step limit, the target, or a stop. Starts from
-    // `start` when it is not empty (a whole wheel; only without a symmetry), else from a
-    // greedy wheel, which a phase that `mustFinish` completes even past its deadline.
-    void run(const std::vector<PointSet> &start, bool mustFinish)
+    // Runs until the task's deadline or step limit, the target, or a stop.
+    void run(const std::vector<PointSet> &start)
     {
         if (start.empty()) {
-            if (!greedy(mustFinish))
+            if (!greedy())
                 return;
         } else {
             for (const PointSet t : start)
                 m_cover.add(t);
         }
         keepBest();
-        while (!m_state.done()) {
+        while (!reached()) {
             if (m_cover.unmetCount() == 0) {
                 keepBest();
-                if (m_state.done() || m_cover.tickets().size() <= 1)
+                if (reached() || m_cover.tickets().size() <= 1)
                     break;
                 dropTicket();
                 continue;
             }
             step();
             ++m_steps;
+            if (m_task.moves.easeEvery > 0 && m_steps % static_cast<std::uint64_t>(m_task.moves.easeEvery) == 0)
+                m_cover.easeWeights();
             if ((m_steps % StepsBetweenLooks == 0 || m_stepLimit != 0) && stopped())
                 break;
         }
     }
 
+    std::uint64_t steps() const { return m_steps; }
+
 private:
     static constexpr int StepsBetweenLooks = 16;
+
+    bool reached() const { return m_heldSize > 0 && m_heldSize <= m_s.target; }
 
     bool stopped() const
     {
         if (m_stepLimit != 0 && m_steps >= m_stepLimit)
             return true;
-        return m_state.cancelled() || Clock::now() >= m_deadline;
+        // A refining search whose wheel another search has beaten starts again from that one.
+        if (m_task.fromBest && m_stepLimit == 0 && m_portfolio.bestSize() < m_heldSize)
+            return true;
+        return m_portfolio.stopped(m_task.index) || Clock::now() >= m_deadline;
     }
 
-    // Offers the wheel held (every turn of every ticket) when it has fewer tickets than
-    // any this phase held before.
+    // Offers the wheel held (every image of every ticket) when it has fewer tickets than
+    // any this search held before.
     void keepBest()
     {
         if (m_held != 0 && m_cover.tickets().size() >= m_held)
             return;
         m_held = m_cover.tickets().size();
-        const Symmetry &symmetry = m_cover.symmetry();
+        const PointGroup &group = m_cover.symmetry();
         std::vector<PointSet> wheel;
         for (const PointSet t : m_cover.tickets())
-            for (int g = 0; g < symmetry.order(); ++g)
-                wheel.push_back(symmetry.turn(t, g));
+            for (int g = 0; g < group.order(); ++g)
+                wheel.push_back(group.image(t, g));
         std::sort(wheel.begin(), wheel.end());
         wheel.erase(std::unique(wheel.begin(), wheel.end()), wheel.end());
-        m_state.offer(std::move(wheel));
+        m_heldSize = static_cast<int>(wheel.size());
+        m_portfolio.offer(std::move(wheel), m_task.index);
     }
 
     // Each ticket in turn: an unmet set drawn at random, T of its points (those that meet
     // the most unmet sets), completed one point at a time with the point that meets the
-    // most unmet sets. False when cancelled (or, unless it must finish, past the deadline)
-    // before the wheel is whole.
-    bool greedy(bool mustFinish)
+    // most unmet sets. False when stopped (or, unless the task must finish, past the
+    // deadline) before the wheel is whole.
+    bool greedy()
     {
         const PointSet all = allPoints(m_s.points);
         while (m_cover.unmetCount() > 0) {
-            if (m_state.cancelled() || (!mustFinish && Clock::now() >= m_deadline))
+            if ((s_cancelled() || m_portfolio.stopped(m_task.index)) ||
+                (!m_task.mustFinish && Clock::now() >= m_deadline))
                 return false;
             const PointSet unmet = m_cover.unmetAt(randomBelow(m_random, m_cover.unmetCount()));
             PointSet ticket = 0;
@@ -375,7 +412,7 @@ private:
                     ticket = start;
                 }
             });
-            while (pointCount(ticket) < TicketWhites) {
+            while (pointCount(ticket) < m_s.ticketSize) {
                 PointSet chosen = 0;
                 bestGain = -1;
                 std::size_t ties = 0;
@@ -396,20 +433,26 @@ private:
         return true;
     }
 
-    // Takes out the ticket whose loss weighs least.
+    bool s_cancelled() const { return m_s.cancel && m_s.cancel->load(std::memory_order_relaxed); }
+
+    // Takes out the ticket whose loss weighs least (or one at random).
     void dropTicket()
     {
         const std::vector<PointSet> &tickets = m_cover.tickets();
         std::size_t chosen = 0;
-        std::int64_t least = std::numeric_limits<std::int64_t>::max();
-        std::size_t ties = 0;
-        for (std::size_t i = 0; i < tickets.size(); ++i) {
-            const std::int64_t loss = m_cover.weighedLoss(tickets[i]);
-            if (loss < least)
-                ties = 0;
-            if (loss <= least && randomBelow(m_random, ++ties) == 0) {
-                least = loss;
-                chosen = i;
+        if (m_task.moves.randomDrop) {
+            chosen = randomBelow(m_random, tickets.size());
+        } else {
+            std::int64_t least = std::numeric_limits<std::int64_t>::max();
+            std::size_t ties = 0;
+            for (std::size_t i = 0; i < tickets.size(); ++i) {
+                const std::int64_t loss = m_cover.weighedLoss(tickets[i]);
+                if (loss < least)
+                    ties = 0;
+                if (loss <= least && randomBelow(m_random, ++ties) == 0) {
+                    least = loss;
+                    chosen = i;
+                }
             }
         }
         m_cover.removeAt(chosen);
@@ -419,20 +462,20 @@ private:
         m_tradedAt.pop_back();
     }
 
-    // One step: an unmet set (with a symmetry, the turn of it closest to a ticket).
+    // One step: an unmet set (with a group, the image of it closest to a ticket).
     void step()
     {
         const PointSet drawn = m_cover.unmetAt(randomBelow(m_random, m_cover.unmetCount()));
         const std::vector<PointSet> &tickets = m_cover.tickets();
-        const Symmetry &symmetry = m_cover.symmetry();
+        const PointGroup &group = m_cover.symmetry();
         m_tradedAt.resize(tickets.size());
         int closest = -1;
         m_candidates.clear();
         for (std::size_t i = 0; i < tickets.size(); ++i) {
             if (i == m_lastTraded)
                 continue;
-            for (int g = 0; g < symmetry.order(); ++g) {
-                const int shared = pointCount(tickets[i] & symmetry.turn(drawn, g));
+            for (int g = 0; g < group.order(); ++g) {
+                const int shared = pointCount(tickets[i] & group.image(drawn, g));
                 if (shared > closest) {
                     closest = shared;
                     m_candidates.clear();
@@ -445,29 +488,46 @@ private:
             return; // a wheel of one ticket, traded last
 
         Move best;
-        const bool covering = m_s.match == m_s.drawn && closest == m_s.match - 1;
-        for (const auto &[i, g] : m_candidates) {
-            const PointSet ticket = tickets[i];
-            const PointSet unmet = symmetry.turn(drawn, g);
-            if (covering) {
-                const PointSet in = unmet & ~ticket;
-                std::int64_t delta[MaxWheelNumbers];
-                m_cover.coveringDeltas(ticket, in, delta);
-                for (PointSet outs = ticket & ~unmet; outs != 0; outs &= outs - 1)
-                    consider(best, {i, lowestPoint(outs), in, delta[std::countr_zero(outs)]});
-            } else {
-                for (PointSet outs = ticket & ~unmet; outs != 0; outs &= outs - 1)
-                    for (PointSet ins = unmet & ~ticket; ins != 0; ins &= ins - 1) {
-                        const PointSet out = lowestPoint(outs);
-                        const PointSet in = lowestPoint(ins);
-                        consider(best, {i, out, in, m_cover.tradeDelta(ticket, out, in)});
-                    }
+        if (m_task.moves.noise > 0 && randomBelow(m_random, 1024) < static_cast<std::uint32_t>(m_task.moves.noise)) {
+            const auto &[i, g] = m_candidates[randomBelow(m_random, m_candidates.size())];
+            const PointSet unmet = group.image(drawn, g);
+            best = {i, randomPoint(tickets[i] & ~unmet), randomPoint(unmet & ~tickets[i]), 0};
+        } else {
+            const bool covering = m_s.match == m_s.drawn && closest == m_s.match - 1;
+            for (const auto &[i, g] : m_candidates) {
+                const PointSet ticket = tickets[i];
+                const PointSet unmet = group.image(drawn, g);
+                if (covering) {
+                    const PointSet in = unmet & ~ticket;
+                    std::int64_t delta[MaxWheelNumbers];
+                    m_cover.coveringDeltas(ticket, in, delta);
+                    for (PointSet outs = ticket & ~unmet; outs != 0; outs &= outs - 1)
+                        consider(best, {i, lowestPoint(outs), in, delta[std::countr_zero(outs)]});
+                } else {
+                    for (PointSet outs = ticket & ~unmet; outs != 0; outs &= outs - 1)
+                        for (PointSet ins = unmet & ~ticket; ins != 0; ins &= ins - 1) {
+                            const PointSet out = lowestPoint(outs);
+                            const PointSet in = lowestPoint(ins);
+                            consider(best, {i, out, in, m_cover.tradeDelta(ticket, out, in)});
+                        }
+                }
             }
         }
+        if (best.out == 0 || best.in == 0)
+            return;
         m_cover.trade(best.ticket, best.out, best.in);
         m_lastTraded = best.ticket;
         m_tradedAt[best.ticket] = m_steps + 1;
         m_cover.weighUnmet();
+    }
+
+    PointSet randomPoint(PointSet s)
+    {
+        if (s == 0)
+            return 0;
+        for (auto skip = randomBelow(m_random, static_cast<std::size_t>(pointCount(s))); skip > 0; --skip)
+            s &= s - 1;
+        return lowestPoint(s);
     }
 
     struct Move {
@@ -493,96 +553,175 @@ private:
 
     static constexpr std::size_t NoTicket = std::numeric_limits<std::size_t>::max();
 
-    SearchState &m_state;
+    Portfolio &m_portfolio;
     const CoverSearchSettings &m_s;
-    RandomSource &m_random;
+    const Task &m_task;
+    RandomSource m_random;
     Coverage m_cover;
     Clock::time_point m_deadline;
     std::uint64_t m_stepLimit;
-    std::size_t m_held = 0;                                // the fewest tickets this phase held with nothing unmet
-    std::vector<std::pair<std::size_t, int>> m_candidates; // a ticket and a turn of the unmet set
+    std::size_t m_held = 0; // the fewest tickets (orbits) this search held with nothing unmet
+    int m_heldSize = 0;     // the size of that wheel
+    std::vector<std::pair<std::size_t, int>> m_candidates; // a ticket and an image of the unmet set
     std::vector<std::uint64_t> m_tradedAt;                 // the step each ticket last traded at
     std::size_t m_lastTraded = NoTicket;
     std::size_t m_ties = 0;
     std::uint64_t m_steps = 0;
 };
 
-// The symmetries tried for v numbers: one cycle of v, v-1, v-2 or v-3 of them, and two,
-// three or four equal cycles with at most three numbers left over; cycles of five or more.
-std::vector<Symmetry> symmetriesFor(int v)
+// A seed of its own for each task.
+std::uint64_t taskSeed(std::uint64_t seed, int index)
 {
-    std::vector<Symmetry> found;
-    const auto add = [&](int length, int cycles) {
-        if (length < TicketWhites || length * cycles > v || v - length * cycles > 3)
-            return;
-        for (const Symmetry &s : found)
-            if (s.length == length && s.cycles == cycles)
-                return;
-        found.push_back({length, cycles});
-    };
-    add(v - 1, 1);
-    add(v, 1);
-    for (int cycles = 2; cycles <= 4; ++cycles)
-        for (int left = 0; left <= 3; ++left)
-            if ((v - left) % cycles == 0)
-                add((v - left) / cycles, cycles);
-    add(v - 2, 1);
-    add(v - 3, 1);
-    return found;
+    return seed ^ (0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(index + 1));
 }
 
-// The whole search: a plain phase from a greedy wheel (a quarter of the time), a phase
-// for each symmetry (together about a third), then a plain phase again from the smallest
-// wheel found, for the rest. Of a long time limit the first two take no more than of
-// eight seconds: those phases seldom gain from more.
-std::vector<PointSet> runSearch(const CoverSearchSettings &settings)
+// The moves of the plain searches, in turn: the weighted search as it is, with a little
+// noise, with weights that fade, with tickets dropped at random.
+Moves plainMoves(int i)
 {
-    SearchState state(settings);
-    const Clock::time_point start = Clock::now();
-    const bool timed = settings.deadline != Clock::time_point::max();
-    const Clock::duration planned =
-        timed ? std::min<Clock::duration>(settings.deadline - start, std::chrono::seconds(8)) : Clock::duration{};
-    const auto share = [&](double from, double to) {
-        const Clock::time_point end = !timed   ? Clock::time_point::max()
-                                      : to < 1 ? start + std::chrono::duration_cast<Clock::duration>(planned * to)
-                                               : settings.deadline;
-        const auto steps = static_cast<std::uint64_t>(static_cast<double>(settings.moveLimit) * (to - from));
-        return std::pair(end, settings.moveLimit == 0 ? 0 : std::max<std::uint64_t>(1, steps));
-    };
-    constexpr double First = 0.25, Symmetric = 0.60;
-
-    const auto [firstEnd, firstSteps] = share(0, First);
-    Search(state, Symmetry{}, firstEnd, firstSteps).run({}, true);
-    if (state.best.empty())
-        return {}; // cancelled before the greedy wheel was whole
-    const std::vector<Symmetry> symmetries = symmetriesFor(settings.points);
-    for (std::size_t i = 0; i < symmetries.size() && !state.done() && !state.cancelled(); ++i) {
-        const double from =
-            First + (Symmetric - First) * static_cast<double>(i) / static_cast<double>(symmetries.size());
-        const double to =
-            First + (Symmetric - First) * static_cast<double>(i + 1) / static_cast<double>(symmetries.size());
-        const auto [end, steps] = share(from, to);
-        Search(state, symmetries[i], end, steps).run({}, false);
-    }
-    if (!state.done() && !state.cancelled()) {
-        const auto [end, steps] = share(Symmetric, 1);
-        Search(state, Symmetry{}, end, steps).run(std::vector<PointSet>(state.best), false);
-    }
-    return state.best;
+    static const Moves variants[] = {{0, 0, false}, {24, 0, false}, {0, 50000, false}, {8, 0, true}};
+    return variants[static_cast<std::size_t>(i) % std::size(variants)];
 }
-
-} // namespace
 
 // Built twice: with the processor's population count where it has one (every x86-64
 // processor since about 2008), and without; the loader picks the one that runs here.
 // Everything the search calls is inlined into each, so both keep their own loops.
-[[gnu::target_clones("popcnt", "default"), gnu::flatten]] std::vector<PointSet>
-searchCover(const CoverSearchSettings &settings)
+[[gnu::target_clones("popcnt", "default"), gnu::flatten]] void runTask(Portfolio &portfolio, const Task &task,
+                                                                       Clock::time_point deadline, std::uint64_t steps)
 {
-    if (settings.match < 1 || settings.match > settings.drawn || settings.drawn > TicketWhites ||
-        settings.drawn > settings.points || settings.points > MaxWheelNumbers)
+    static const PointGroup none;
+    const std::vector<PointSet> start = task.fromBest ? portfolio.best() : std::vector<PointSet>{};
+    Search search(portfolio, task, task.group ? *task.group : none, taskSeed(portfolio.s.seed, task.index), deadline,
+                  steps);
+    search.run(start);
+    if (portfolio.s.stepsTaken)
+        *portfolio.s.stepsTaken += search.steps();
+}
+
+// The schedule's first round: plain searches with each kind of move from greedy wheels,
+// and a search in the orbits of each group.
+std::vector<Task> firstRound(const CoverSearchSettings &s)
+{
+    std::vector<Task> tasks;
+    const auto plain = [&](int variant) {
+        Task t;
+        t.moves = plainMoves(variant);
+        tasks.push_back(t);
+    };
+    plain(0);
+    plain(1);
+    for (auto &group : wheelGroups(s.points)) {
+        Task t;
+        t.group = group;
+        tasks.push_back(t);
+    }
+    plain(2);
+    plain(3);
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        tasks[i].index = static_cast<int>(i);
+    tasks.front().mustFinish = true; // there is always a wheel, however early the deadline
+    return tasks;
+}
+
+// Runs the tasks on up to `threads` threads, each thread taking the next task not begun.
+template <class F> void onThreads(int threads, std::size_t tasks, F &&run)
+{
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < tasks; i = next++)
+            run(i);
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < std::min<int>(threads, static_cast<int>(tasks)); ++i)
+        helpers.emplace_back(worker);
+    worker();
+    for (std::thread &t : helpers)
+        t.join();
+}
+
+// With a deadline: the first round shares up to two fifths of the time among its tasks
+// (no task more than three seconds); then two threads in three refine the smallest wheel
+// found (from the smallest of the moment, with moves and a seed of their own) and the
+// third runs the searches of the first round again with new seeds, until the deadline.
+// With a step limit: each first-round task takes that many steps, then four refining tasks
+// from the smallest wheel of the first round.
+std::vector<PointSet> runPortfolio(const CoverSearchSettings &settings)
+{
+    Portfolio portfolio(settings);
+    std::vector<Task> tasks = firstRound(settings);
+    const int threads = std::max(1, settings.threads);
+    const Clock::time_point start = Clock::now();
+
+    if (!portfolio.timed) {
+        onThreads(threads, tasks.size(), [&](std::size_t i) {
+            if (!portfolio.stopped(tasks[i].index))
+                runTask(portfolio, tasks[i], Clock::time_point::max(), std::max<std::uint64_t>(1, settings.moveLimit));
+        });
+        constexpr int Refiners = 4;
+        std::vector<Task> refine(Refiners);
+        for (int i = 0; i < Refiners; ++i) {
+            refine[static_cast<std::size_t>(i)].fromBest = true;
+            refine[static_cast<std::size_t>(i)].moves = plainMoves(i);
+            refine[static_cast<std::size_t>(i)].index = static_cast<int>(tasks.size()) + i;
+        }
+        onThreads(threads, refine.size(), [&](std::size_t i) {
+            if (!portfolio.stopped(refine[i].index))
+                runTask(portfolio, refine[i], Clock::time_point::max(), std::max<std::uint64_t>(1, settings.moveLimit));
+        });
+        return portfolio.best();
+    }
+
+    const Clock::duration limit = settings.deadline - start;
+    const double perThread = static_cast<double>(tasks.size()) / threads;
+    const Clock::duration slice =
+        std::clamp<Clock::duration>(std::chrono::duration_cast<Clock::duration>(limit * 0.4 / std::max(1.0, perThread)),
+                                    std::chrono::milliseconds(20), std::chrono::seconds(3));
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> refineIndex{static_cast<int>(tasks.size())};
+    const auto worker = [&](int thread) {
+        for (std::size_t i = next++; i < tasks.size(); i = next++) {
+            if (portfolio.stopped(0))
+                return;
+            runTask(portfolio, tasks[i], std::min(settings.deadline, Clock::now() + slice), 0);
+        }
+        // Then one thread in three (none of fewer than three) runs the searches of the
+        // first round again with new seeds, a slice each; the others refine the smallest
+        // wheel of the moment, until the deadline or until another search beats its wheel.
+        const bool again = threads >= 3 && thread % 3 == 2 && tasks.size() > 1;
+        for (std::size_t round = static_cast<std::size_t>(thread);
+             !portfolio.stopped(0) && Clock::now() < settings.deadline; ++round) {
+            Task t;
+            t.index = refineIndex++;
+            if (!again) {
+                t.fromBest = true;
+                t.moves = plainMoves(t.index);
+                runTask(portfolio, t, settings.deadline, 0);
+            } else {
+                const Task &first = tasks[1 + round % (tasks.size() - 1)];
+                t.group = first.group;
+                t.moves = first.moves;
+                runTask(portfolio, t, std::min(settings.deadline, Clock::now() + slice), 0);
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i)
+        helpers.emplace_back(worker, i);
+    worker(0);
+    for (std::thread &t : helpers)
+        t.join();
+    return portfolio.best();
+}
+
+} // namespace
+
+std::vector<PointSet> searchCover(const CoverSearchSettings &settings)
+{
+    if (settings.match < 1 || settings.match > settings.drawn || settings.drawn > settings.ticketSize ||
+        settings.ticketSize > TicketWhites || settings.drawn > settings.points ||
+        settings.ticketSize > settings.points || settings.points > MaxWheelNumbers)
         return {};
-    return runSearch(settings);
+    return runPortfolio(settings);
 }
 
 } // namespace pbz

@@ -12,34 +12,38 @@ namespace pbz {
 
 // What one search for a small wheel works on and when it stops.
 struct CoverSearchSettings {
-    int points = 0; // v: the numbers are the points 0 to v-1
-    int match = 0;  // T
-    int drawn = 0;  // M: every set of M points must meet a ticket in T or more
+    int points = 0;                // v: the numbers are the points 0 to v-1
+    int match = 0;                 // T
+    int drawn = 0;                 // M: every set of M points must meet a ticket in T or more
+    int ticketSize = TicketWhites; // the points of a ticket (fewer where key numbers take the rest)
     std::uint64_t seed = 1;
-    // The search stops at the deadline, when *cancel turns true, once it holds a wheel of
-    // `target` tickets or fewer (a lower bound, or the best size known), or when *stop
-    // turns true (another search reached the target).
+    int threads = 1; // the searches of the portfolio run on this many threads
+    // The search stops at the deadline, when *cancel turns true, or once it holds a wheel
+    // of `target` tickets or fewer (a lower bound, or the best size known).
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     int target = 1;
     const std::atomic<bool> *cancel = nullptr;
-    const std::atomic<bool> *stop = nullptr;
-    // A limit on the search's steps (0: none), shared out among its phases as the time
-    // is. With it, and no deadline, the result depends on the seed alone.
+    // Without a deadline: the steps of each search of the portfolio. The result then
+    // depends on the seed alone, whatever the number of threads.
     std::uint64_t moveLimit = 0;
-    // Called on the search's thread with each smaller wheel found (the greedy one first).
+    // When set, the steps the searches took are added to it.
+    std::atomic<std::uint64_t> *stepsTaken = nullptr;
+    // Called with each smaller wheel found (the first greedy one first), one call at a time,
+    // on a searching thread.
     std::function<void(const std::vector<PointSet> &tickets)> found;
 };
 
-// Builds a wheel "T if M": first greedily (each ticket the one that meets the most sets
-// still unmet), then with one ticket fewer than the smallest wheel held, by local search
-// on the unmet sets: tickets trade one number at a time until no set is unmet, and again
-// with one fewer. Part of the time goes to wheels made of whole orbits of a turn of the
-// numbers (several cycles and a few numbers left fixed), searched through one ticket per
-// orbit; the rest refines the smallest wheel found without any symmetry. Returns the
-// smallest wheel found: the greedy one at least, however early the deadline or the stop
-// comes; nothing when cancelled before the greedy wheel is whole. The caller checks it
-// (checkCover) before use. Needs 1 <= T <= M <= 5 and M <= v <= 30, and a deadline or a
-// step limit.
+// Builds a wheel "T if M" by a portfolio of searches that share the smallest wheel found.
+// Each search builds a wheel greedily (each ticket the one that meets the most sets still
+// unmet), then, with one ticket fewer than the smallest it held, searches locally on the
+// unmet sets: tickets trade one number at a time until no set is unmet, and again with one
+// fewer. The first searches run side by side from the start: plain ones with several kinds
+// of moves, and one in the orbits of each of several groups of the numbers (rotations,
+// equal cycles, affine maps). The rest of the time refines the smallest
+// wheel found, from the latest one each time. Returns the smallest wheel found, also when
+// cancelled or stopped (nothing when cancelled before the first wheel is whole). The
+// caller checks it (checkCover) before use. Needs 1 <= T <= M <= ticketSize <= 5,
+// ticketSize <= v <= 30, and a deadline or a step limit.
 std::vector<PointSet> searchCover(const CoverSearchSettings &settings);
 
 } // namespace pbz

@@ -2,23 +2,46 @@
 
 #include "wheels/PointSets.h"
 
+#include <QFile>
+#include <QMap>
+#include <QStringList>
+
 namespace pbz {
 
 namespace {
 
-struct KnownCovering {
-    int v;
-    int t;
-    int size;
-};
+using RecordKey = std::array<int, 3>; // v, T, M
 
-// Best known sizes of coverings of t-sets by 5-sets (the La Jolla Covering Repository's
-// tables; those of t = 4 up to v = 12 are proved optimal).
-constexpr KnownCovering KnownCoverings[] = {
-    {10, 3, 17},  {11, 3, 20},  {12, 3, 29},  {14, 3, 43},  {15, 3, 55},  {16, 3, 65},
-    {20, 3, 133}, {6, 4, 5},    {7, 4, 9},    {8, 4, 20},   {9, 4, 30},   {10, 4, 51},
-    {11, 4, 66},  {12, 4, 113}, {14, 4, 229}, {15, 4, 294}, {16, 4, 404},
-};
+// The shipped table, read once: "v,k,t,m,best_known,schonheim_bound,optimal,source"; rows
+// without a size or for other ticket sizes are skipped.
+const QMap<RecordKey, WheelRecord> &shippedRecords()
+{
+    static const QMap<RecordKey, WheelRecord> records = [] {
+        QMap<RecordKey, WheelRecord> table;
+        QFile file(QStringLiteral(":/data/wheel-records.csv"));
+        if (!file.open(QIODevice::ReadOnly))
+            return table;
+        bool header = true;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (header || line.isEmpty()) {
+                header = false;
+                continue;
+            }
+            const QStringList f = line.split(u',');
+            if (f.size() < 8 || f[1].toInt() != TicketWhites)
+                continue;
+            bool ok = false;
+            const int size = f[4].toInt(&ok);
+            if (!ok || size <= 0)
+                continue;
+            table.insert({f[0].toInt(), f[2].toInt(), f[3].toInt()},
+                         WheelRecord{size, f.mid(7).join(u','), f[6] == QLatin1String("yes")});
+        }
+        return table;
+    }();
+    return records;
+}
 
 } // namespace
 
@@ -36,19 +59,26 @@ std::int64_t schonheimBound(int v, int k, int t)
     return bound;
 }
 
+std::optional<WheelRecord> wheelRecord(int v, int match, int drawn)
+{
+    if (v < TicketWhites || v > MaxWheelNumbers || match < 1 || match > drawn || drawn > TicketWhites)
+        return std::nullopt;
+    // One ticket for each five numbers, after leaving M-1 off; and every ticket of five.
+    if (match == 1)
+        return WheelRecord{(v - drawn + 1 + TicketWhites - 1) / TicketWhites,
+                           QStringLiteral("all but %1 of the numbers on some ticket").arg(drawn - 1), true};
+    if (match == TicketWhites)
+        return WheelRecord{static_cast<int>(binomial(v, TicketWhites)), QStringLiteral("every ticket of five"), true};
+    const auto found = shippedRecords().constFind({v, match, drawn});
+    if (found == shippedRecords().constEnd())
+        return std::nullopt;
+    return *found;
+}
+
 int bestKnownCoveringSize(int v, int t)
 {
-    if (v < TicketWhites || v > MaxWheelNumbers || t < 1 || t > TicketWhites)
-        return 0;
-    // One ticket per five numbers, and every ticket of five: both meet the bound.
-    if (t == 1)
-        return (v + TicketWhites - 1) / TicketWhites;
-    if (t == TicketWhites)
-        return static_cast<int>(binomial(v, TicketWhites));
-    for (const KnownCovering &c : KnownCoverings)
-        if (c.v == v && c.t == t)
-            return c.size;
-    return 0;
+    const std::optional<WheelRecord> record = wheelRecord(v, t, t);
+    return record ? record->size : 0;
 }
 
 } // namespace pbz

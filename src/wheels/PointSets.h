@@ -73,11 +73,43 @@ constexpr PointSet allPoints(int v)
     return v >= 32 ? ~PointSet{0} : (PointSet{1} << v) - 1;
 }
 
-// Calls f(subset) for every subset of `from` with k points (none when k exceeds its size).
+// Calls f(subset) for every subset of `from` with k points (none when k exceeds its size),
+// in the order of their lowest points. Sets of up to three points, and those one point
+// short of `from`, are walked bit by bit (the search's hot loops ask for nothing else).
 template <class F> void forEachSubset(PointSet from, int k, F &&f)
 {
-    if (k == 0) {
+    const auto above = [](PointSet s, PointSet bit) { return s & ~((bit << 1) - 1); };
+    switch (k) {
+    case 0:
         f(PointSet{0});
+        return;
+    case 1:
+        for (PointSet a = from; a != 0; a &= a - 1)
+            f(a & (~a + 1));
+        return;
+    case 2:
+        for (PointSet a = from; a != 0; a &= a - 1) {
+            const PointSet pa = a & (~a + 1);
+            for (PointSet b = above(from, pa); b != 0; b &= b - 1)
+                f(pa | (b & (~b + 1)));
+        }
+        return;
+    case 3:
+        for (PointSet a = from; a != 0; a &= a - 1) {
+            const PointSet pa = a & (~a + 1);
+            for (PointSet b = above(from, pa); b != 0; b &= b - 1) {
+                const PointSet pb = b & (~b + 1);
+                for (PointSet c = above(from, pb); c != 0; c &= c - 1)
+                    f(pa | pb | (c & (~c + 1)));
+            }
+        }
+        return;
+    default:
+        break;
+    }
+    if (k == std::popcount(from) - 1) {
+        for (PointSet a = from; a != 0; a &= a - 1)
+            f(from & ~(a & (~a + 1)));
         return;
     }
     int points[32];

@@ -22,12 +22,6 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A seed of its own for each search after the first (which takes the request's seed).
-std::uint64_t searchSeed(std::uint64_t seed, int index)
-{
-    return index == 0 ? seed : seed ^ (0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(index));
-}
-
 // The index of `number` in the ascending `numbers`.
 int indexOf(const QVector<int> &numbers, int number)
 {
@@ -101,6 +95,21 @@ QString wheelRequestError(const WheelRequest &request, const Game &game)
             return QStringLiteral("the Powerball %1 is given more than once").arg(p);
         seen.insert(p);
     }
+    seen.clear();
+    for (const int k : request.keys) {
+        if (!request.numbers.contains(k))
+            return QStringLiteral("the key number %1 is not among your white numbers").arg(k);
+        if (seen.contains(k))
+            return QStringLiteral("the key number %1 is given more than once").arg(k);
+        seen.insert(k);
+    }
+    if (!request.keys.isEmpty() && request.keys.size() >= request.guarantee.match)
+        return QStringLiteral("with %1 key number%2 on every ticket, T in the guarantee T/M must be more than %1 "
+                              "(found %3/%4)")
+            .arg(request.keys.size())
+            .arg(request.keys.size() == 1 ? QString() : QStringLiteral("s"))
+            .arg(request.guarantee.match)
+            .arg(request.guarantee.drawn);
     return {};
 }
 
@@ -113,18 +122,50 @@ QVector<int> spreadPowerBalls(const QVector<int> &powerBalls, int tickets)
     return spread;
 }
 
-WheelBounds wheelBounds(int v, const WheelGuarantee &g)
+WheelBounds wheelBounds(int v, const WheelGuarantee &g, int keys)
 {
     WheelBounds bounds;
-    if (g.match == g.drawn) {
-        bounds.lowerBound = schonheimBound(v, TicketWhites, g.match);
+    // The wheel of the other numbers: "T-K if M-K" with tickets of 5-K.
+    const int points = v - keys, match = g.match - keys, drawn = g.drawn - keys, size = TicketWhites - keys;
+    if (match < 1 || match > drawn || size < match || points < size)
+        return bounds;
+    if (match == drawn) {
+        bounds.lowerBound = schonheimBound(points, size, match);
         bounds.schonheim = true;
-        bounds.bestKnown = bestKnownCoveringSize(v, g.match);
-    } else if (g.match == 1) {
+    } else if (match == 1) {
         // Fewer numbers than M may stay off every ticket, no more.
-        bounds.lowerBound = (v - g.drawn + 1 + TicketWhites - 1) / TicketWhites;
+        bounds.lowerBound = (points - drawn + 1 + size - 1) / size;
     }
+    if (keys == 0)
+        if (const std::optional<WheelRecord> record = wheelRecord(v, g.match, g.drawn)) {
+            bounds.bestKnown = record->size;
+            bounds.bestKnownSource = record->source;
+            bounds.bestKnownOptimal = record->optimal;
+        }
     return bounds;
+}
+
+double conditionOdds(int v, int drawn, int keys, int whiteMax)
+{
+    if (whiteMax < TicketWhites || v < 1 || v > whiteMax || keys < 0 || keys > v || keys > TicketWhites || drawn < 0 ||
+        drawn > TicketWhites)
+        return 0;
+    // C(n, k) for the game's range (at most C(99, 5), well inside 64 bits).
+    const auto choose = [](int n, int k) -> std::int64_t {
+        if (k < 0 || n < 0 || k > n)
+            return 0;
+        std::int64_t c = 1;
+        for (int i = 1; i <= k; ++i)
+            c = c * (n - k + i) / i;
+        return c;
+    };
+    // j of the five drawn among the v numbers: the K keys, j-K of the others, 5-j outside.
+    std::int64_t meeting = 0;
+    for (int j = std::max(drawn, keys); j <= TicketWhites; ++j)
+        meeting += choose(v - keys, j - keys) * choose(whiteMax - v, TicketWhites - j);
+    if (meeting == 0)
+        return 0;
+    return static_cast<double>(choose(whiteMax, TicketWhites)) / static_cast<double>(meeting);
 }
 
 WheelBuild buildWheel(const WheelRequest &request, const std::atomic<bool> *cancel,
@@ -133,75 +174,75 @@ WheelBuild buildWheel(const WheelRequest &request, const std::atomic<bool> *canc
     WheelBuild build;
     QVector<int> numbers = request.numbers;
     std::sort(numbers.begin(), numbers.end());
+    QVector<int> keys = request.keys;
+    std::sort(keys.begin(), keys.end());
     const auto v = static_cast<int>(numbers.size());
+    const auto k = static_cast<int>(keys.size());
     const WheelGuarantee g = request.guarantee;
-    if (v < MinWheelNumbers || v > MaxWheelNumbers || !wheelGuaranteeError(g).isEmpty() ||
+    const bool keysFit = std::all_of(keys.begin(), keys.end(), [&](int key) { return numbers.contains(key); }) &&
+                         std::adjacent_find(keys.begin(), keys.end()) == keys.end() && (k == 0 || k < g.match);
+    if (v < MinWheelNumbers || v > MaxWheelNumbers || !wheelGuaranteeError(g).isEmpty() || !keysFit ||
         std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end()) {
-        build.error = QStringLiteral("the wheel's numbers or guarantee are not valid");
+        build.error = QStringLiteral("the wheel's numbers, key numbers or guarantee are not valid");
         return build;
     }
-    const WheelBounds bounds = wheelBounds(v, g);
+    const WheelBounds bounds = wheelBounds(v, g, k);
+    // The search works on the numbers other than the keys; each ticket gets the keys back.
+    QVector<int> others;
+    PointSet keySet = 0;
+    for (int i = 0; i < v; ++i) {
+        if (keys.contains(numbers[i]))
+            keySet |= PointSet{1} << i;
+        else
+            others.push_back(numbers[i]);
+    }
 
     const Clock::time_point start = Clock::now();
-    const int threads = std::max(1, request.threads);
-    std::atomic<bool> stop{false};
-    std::mutex foundLock;
-    std::size_t smallest = SIZE_MAX;
-    std::vector<std::vector<PointSet>> results(static_cast<std::size_t>(threads));
     CoverSearchSettings settings;
-    settings.points = v;
-    settings.match = g.match;
-    settings.drawn = g.drawn;
-    settings.deadline = start + std::chrono::milliseconds(std::max(0, request.timeLimitMs));
+    settings.points = v - k;
+    settings.match = g.match - k;
+    settings.drawn = g.drawn - k;
+    settings.ticketSize = TicketWhites - k;
+    settings.seed = request.seed;
+    settings.threads = std::max(1, request.threads);
+    if (request.timeLimitMs > 0 || request.moveLimit == 0)
+        settings.deadline = start + std::chrono::milliseconds(std::max(0, request.timeLimitMs));
+    settings.moveLimit = request.moveLimit;
     settings.target = static_cast<int>(std::max<std::int64_t>({1, bounds.lowerBound, bounds.bestKnown}));
     settings.cancel = cancel;
-    settings.stop = &stop;
-    settings.found = [&](const std::vector<PointSet> &tickets) {
-        const std::lock_guard lock(foundLock);
-        if (tickets.size() >= smallest)
-            return;
-        smallest = tickets.size();
-        if (static_cast<int>(smallest) <= settings.target)
-            stop = true;
-        if (progress)
-            progress(static_cast<int>(smallest));
-    };
-    const auto search = [&](int index) {
-        CoverSearchSettings own = settings;
-        own.seed = searchSeed(request.seed, index);
-        results[static_cast<std::size_t>(index)] = searchCover(own);
-    };
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < threads; ++i)
-        helpers.emplace_back(search, i);
-    search(0);
-    for (std::thread &t : helpers)
-        t.join();
+    if (progress)
+        settings.found = [&](const std::vector<PointSet> &tickets) { progress(static_cast<int>(tickets.size())); };
+    const std::vector<PointSet> found = searchCover(settings);
     build.wheel.searchSeconds = secondsSince(start);
 
-    if (cancel && cancel->load()) {
-        build.status = WheelStatus::Cancelled;
+    // Cancelled: the smallest wheel found so far is still checked and kept.
+    const bool cancelled = cancel && cancel->load();
+    if (found.empty()) {
+        if (cancelled)
+            build.status = WheelStatus::Cancelled;
+        else
+            build.error = QStringLiteral("no wheel was found");
         return build;
     }
-    const std::vector<PointSet> *best = nullptr;
-    for (const std::vector<PointSet> &r : results)
-        if (!r.empty() && (!best || r.size() < best->size()))
-            best = &r;
-    if (!best) {
-        build.error = QStringLiteral("no wheel was found");
-        return build;
+    // Each ticket over the indexes of all the numbers, the keys included.
+    std::vector<PointSet> sets;
+    for (const PointSet reduced : found) {
+        PointSet s = keySet;
+        for (PointSet r = reduced; r != 0; r &= r - 1)
+            s |= PointSet{1} << numbers.indexOf(others[std::countr_zero(r)]);
+        sets.push_back(s);
     }
-    std::vector<PointSet> sets = *best;
     std::sort(sets.begin(), sets.end());
     sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
 
     const Clock::time_point checkStart = Clock::now();
-    CoverCheck check = checkCover(v, sets, g.match, g.drawn);
+    const bool fiveEach = std::all_of(sets.begin(), sets.end(), [](PointSet s) { return pointCount(s) == 5; });
+    CoverCheck check = checkCover(v, sets, g.match, g.drawn, 10, keySet);
     const double checkSeconds = secondsSince(checkStart);
-    if (!check.holds()) {
+    if (!check.holds() || !fiveEach) {
         build.error = QStringLiteral("the wheel found failed its check (%1 of the %2 combinations of %3 of your "
                                      "numbers missed), so it is not shown")
-                          .arg(check.missed)
+                          .arg(fiveEach ? check.missed : check.combinations)
                           .arg(check.combinations)
                           .arg(g.drawn);
         return build;
@@ -211,6 +252,7 @@ WheelBuild buildWheel(const WheelRequest &request, const std::atomic<bool> *canc
     wheel.numbers = numbers;
     wheel.guarantee = g;
     wheel.powerBalls = request.powerBalls;
+    wheel.keys = keys;
     for (const PointSet s : sets) {
         WheelTicket ticket;
         const QVector<int> whites = numbersOf(s, numbers);
@@ -225,9 +267,13 @@ WheelBuild buildWheel(const WheelRequest &request, const std::atomic<bool> *canc
     wheel.lowerBound = bounds.lowerBound;
     wheel.schonheim = bounds.schonheim;
     wheel.bestKnown = bounds.bestKnown;
+    wheel.bestKnownSource = bounds.bestKnownSource;
+    wheel.bestKnownOptimal = bounds.bestKnownOptimal;
+    wheel.conditionOdds = conditionOdds(v, g.drawn, k, request.whiteMax);
+    wheel.cancelled = cancelled;
     wheel.check = std::move(check);
     wheel.checkSeconds = checkSeconds;
-    build.status = WheelStatus::Built;
+    build.status = cancelled ? WheelStatus::Cancelled : WheelStatus::Built;
     return build;
 }
 

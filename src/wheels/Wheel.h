@@ -38,14 +38,19 @@ struct WheelRequest {
     QVector<int> numbers;
     WheelGuarantee guarantee;
     QVector<int> powerBalls;
+    QVector<int> keys; // key numbers: among `numbers`, on every ticket (fewer than T)
+    int whiteMax = 0;  // the current game's white numbers 1 to whiteMax, for conditionOdds (0: not known)
     std::uint64_t seed = 1;
     int timeLimitMs = DefaultWheelSeconds * 1000;
-    int threads = 1; // searches run side by side, each with its own seed
+    int threads = 1; // the searches of the portfolio run on this many threads
+    // Without a time limit (0): the steps of each search, so that the wheel depends on the
+    // seed alone.
+    std::uint64_t moveLimit = 0;
 };
 
 // Why the request cannot be built for `game` (6 to 30 white numbers, each once and in the
-// game's range; Powerballs each once and in range; a guarantee that can be), or an empty
-// text. Names the first fault.
+// game's range; Powerballs each once and in range; a guarantee that can be; key numbers
+// each once, among the numbers and fewer than T), or an empty text. Names the first fault.
 QString wheelRequestError(const WheelRequest &request, const Game &game);
 
 // One ticket: five white numbers, ascending, and its Powerball (0 when none was chosen).
@@ -61,11 +66,16 @@ struct Wheel {
     QVector<int> numbers; // ascending
     WheelGuarantee guarantee;
     QVector<int> powerBalls; // as chosen
+    QVector<int> keys;       // on every ticket, ascending (none: a plain wheel)
     QVector<WheelTicket> tickets;
-    std::int64_t lowerBound = 0; // no wheel is smaller (0 when the program knows none)
-    bool schonheim = false;      // lowerBound is the Schönheim bound ("T if T")
-    int bestKnown = 0;           // the smallest known, for "T if T" (0 when not known)
-    CoverCheck check;            // the exhaustive check the wheel passed
+    std::int64_t lowerBound = 0;   // no wheel is smaller (0 when the program knows none)
+    bool schonheim = false;        // lowerBound is the Schönheim bound ("T if T")
+    int bestKnown = 0;             // the smallest known (0 when not known)
+    QString bestKnownSource;       // where that size comes from
+    bool bestKnownOptimal = false; // no smaller wheel can exist
+    double conditionOdds = 0;      // 1 in this many drawings meets the guarantee's condition (0: not known)
+    bool cancelled = false;        // the search was cancelled: the best wheel found by then
+    CoverCheck check;              // the exhaustive check the wheel passed (over the wheel's indexes)
     double searchSeconds = 0;
     double checkSeconds = 0;
 };
@@ -75,12 +85,21 @@ struct Wheel {
 QVector<int> spreadPowerBalls(const QVector<int> &powerBalls, int tickets);
 
 // The lower bound and the best known size of a wheel "T if M" of v numbers.
+// With K key numbers the wheel is that of "T-K if M-K" on the other numbers, with tickets of
+// 5-K of them; no best size is known for those.
 struct WheelBounds {
     std::int64_t lowerBound = 0;
     bool schonheim = false;
     int bestKnown = 0;
+    QString bestKnownSource;
+    bool bestKnownOptimal = false;
 };
-WheelBounds wheelBounds(int v, const WheelGuarantee &guarantee);
+WheelBounds wheelBounds(int v, const WheelGuarantee &guarantee, int keys = 0);
+
+// N in "1 in N": of every drawing of 5 white numbers from 1 to whiteMax, the share that has
+// the K key numbers and at least M of the five among v chosen numbers, as 1/N, counted
+// exactly. 0 when no drawing does or the arguments make no sense.
+double conditionOdds(int v, int drawn, int keys, int whiteMax);
 
 enum class WheelStatus { Built, Cancelled, Failed };
 
@@ -93,9 +112,10 @@ struct WheelBuild {
 // Builds the wheel of a request that wheelRequestError accepts: the searches run on
 // request.threads threads until the time limit, *cancel, or a wheel as small as the lower
 // bound or the best known size; the smallest wheel found is then checked against every
-// set of M of the numbers. A wheel that fails the check is never returned (Failed, with
-// the reason). `progress` is called, one call at a time from the searching threads, with
-// the size of each smaller wheel found. Cancelled returns no wheel.
+// set of M of the numbers (that holds the key numbers). A wheel that fails the check is
+// never returned (Failed, with the reason). `progress` is called, one call at a time from
+// the searching threads, with the size of each smaller wheel found. Cancelled keeps the
+// smallest wheel found by then, checked the same way (no tickets when none was whole).
 WheelBuild buildWheel(const WheelRequest &request, const std::atomic<bool> *cancel = nullptr,
                       const std::function<void(int tickets)> &progress = {});
 

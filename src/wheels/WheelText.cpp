@@ -76,16 +76,55 @@ QString guaranteeSentence(const Wheel &wheel)
 {
     const WheelGuarantee g = wheel.guarantee;
     const auto v = wheel.numbers.size();
+    const QString held =
+        g.match == 1 ? QStringLiteral("at least one of them") : QStringLiteral("%1 of them").arg(g.match);
+    if (!wheel.keys.isEmpty()) {
+        QStringList keys;
+        for (const int k : wheel.keys)
+            keys << QString::number(k);
+        return QStringLiteral("Every ticket holds the key number%1 %2. When %3 among the 5 white numbers drawn and "
+                              "%4 of the 5 drawn are among your %5 numbers, at least one ticket holds %6.")
+            .arg(keys.size() == 1 ? QString() : QStringLiteral("s"), listText(keys),
+                 keys.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"),
+                 g.drawn == TicketWhites ? QStringLiteral("all 5") : QStringLiteral("at least %1").arg(g.drawn))
+            .arg(v)
+            .arg(held);
+    }
     if (g.drawn == 1)
         return QStringLiteral("If any of the 5 white numbers drawn is among your %1 numbers, at least one ticket "
                               "holds it.")
             .arg(v);
-    const QString held =
-        g.match == 1 ? QStringLiteral("at least one of them") : QStringLiteral("%1 of them").arg(g.match);
     return QStringLiteral("If %1 of the 5 white numbers drawn are among your %2 numbers, at least one ticket holds %3.")
         .arg(g.drawn == TicketWhites ? QStringLiteral("all 5") : QStringLiteral("at least %1").arg(g.drawn))
         .arg(v)
         .arg(held);
+}
+
+QString oddsText(double n)
+{
+    if (n <= 0)
+        return QString();
+    static const QLocale us(QLocale::English, QLocale::UnitedStates);
+    if (n >= 100)
+        return QStringLiteral("1 in %1").arg(us.toString(static_cast<qint64>(std::llround(n))));
+    return QStringLiteral("1 in %1").arg(us.toString(n, 'f', n >= 10 ? 1 : 2));
+}
+
+QString conditionSentence(const Wheel &wheel)
+{
+    if (wheel.conditionOdds <= 0)
+        return QString();
+    const WheelGuarantee g = wheel.guarantee;
+    const QString among = g.drawn == TicketWhites ? QStringLiteral("all 5 white numbers drawn are")
+                          : g.drawn == 1          ? QStringLiteral("at least 1 of the 5 white numbers drawn is")
+                                         : QStringLiteral("at least %1 of the 5 white numbers drawn are").arg(g.drawn);
+    const QString keys = wheel.keys.isEmpty()     ? QString()
+                         : wheel.keys.size() == 1 ? QStringLiteral(" and the key number is drawn")
+                                                  : QStringLiteral(" and the key numbers are drawn");
+    return QStringLiteral("The guarantee comes into play only when %1 among your %2 numbers%3: %4 drawings.")
+        .arg(among)
+        .arg(wheel.numbers.size())
+        .arg(keys, oddsText(wheel.conditionOdds));
 }
 
 QString powerBallSentence(const Wheel &wheel)
@@ -118,38 +157,62 @@ QString sizeSentence(const Wheel &wheel)
 {
     const qint64 size = wheel.tickets.size();
     const QString name = guaranteeName(wheel.guarantee);
+    const auto keys = wheel.keys.size();
+    // With key numbers the bounds are those of the wheel of the other numbers.
+    const QString which = QStringLiteral("\"%1\" of %2 numbers%3")
+                              .arg(name)
+                              .arg(wheel.numbers.size())
+                              .arg(keys == 0   ? QString()
+                                   : keys == 1 ? QStringLiteral(" with the key number on every ticket")
+                                               : QStringLiteral(" with the key numbers on every ticket"));
     QString text = QStringLiteral("%1.").arg(ticketsText(size));
     if (wheel.lowerBound > 0) {
         const QString why =
-            wheel.schonheim
-                ? QStringLiteral("the Schönheim bound")
-                : QStringLiteral("all but %1 of your numbers must be on a ticket").arg(wheel.guarantee.drawn - 1);
+            wheel.schonheim ? (keys == 0 ? QStringLiteral("the Schönheim bound")
+                                         : QStringLiteral("the Schönheim bound for the other %1 numbers")
+                                               .arg(wheel.numbers.size() - keys))
+            : keys == 0
+                ? QStringLiteral("all but %1 of your numbers must be on a ticket").arg(wheel.guarantee.drawn - 1)
+                : QStringLiteral("all but %1 of the other numbers must be on a ticket")
+                      .arg(wheel.guarantee.drawn - keys - 1);
         if (size <= wheel.lowerBound)
-            text += QStringLiteral(" No wheel \"%1\" of %2 numbers has fewer (%3).")
-                        .arg(name)
-                        .arg(wheel.numbers.size())
-                        .arg(why);
+            text += QStringLiteral(" No wheel %1 has fewer (%2).").arg(which, why);
         else
-            text += QStringLiteral(" No wheel \"%1\" of %2 numbers can have fewer than %3 (%4).")
-                        .arg(name)
-                        .arg(wheel.numbers.size())
-                        .arg(grouped(wheel.lowerBound))
-                        .arg(why);
+            text +=
+                QStringLiteral(" No wheel %1 can have fewer than %2 (%3).").arg(which, grouped(wheel.lowerBound), why);
     } else {
         text += QStringLiteral(" The program knows no lower bound for \"%1\".").arg(name);
     }
-    if (wheel.bestKnown > 0 && size > wheel.lowerBound)
-        text += size <= wheel.bestKnown
-                    ? QStringLiteral(" As small as the smallest wheel known.")
-                    : QStringLiteral(" The smallest known has %1.").arg(ticketsText(wheel.bestKnown));
+    if (wheel.bestKnown > 0) {
+        const QString source =
+            wheel.bestKnownSource.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(wheel.bestKnownSource);
+        if (size < wheel.bestKnown)
+            text += QStringLiteral(" Smaller than the best known wheel, which has %1%2: a new record. Export the "
+                                   "tickets to keep it.")
+                        .arg(ticketsText(wheel.bestKnown), source);
+        else if (size == wheel.bestKnown)
+            text += QStringLiteral(" As small as the best known wheel%1%2.")
+                        .arg(source, wheel.bestKnownOptimal && size > wheel.lowerBound
+                                         ? QStringLiteral(", which no smaller wheel can beat")
+                                         : QString());
+        else
+            text += QStringLiteral(" The best known has %1%2.").arg(ticketsText(wheel.bestKnown), source);
+    } else if (wheel.keys.isEmpty()) {
+        text += QStringLiteral(" The program knows no best size for \"%1\" of %2 numbers.")
+                    .arg(name)
+                    .arg(wheel.numbers.size());
+    }
     return text;
 }
 
 QString checkedPhrase(const Wheel &wheel)
 {
-    return QStringLiteral("checked: every one of the %1 combinations of %2 of your numbers")
+    return QStringLiteral("checked: every one of the %1 combinations of %2 of your numbers%3")
         .arg(grouped(wheel.check.combinations))
-        .arg(wheel.guarantee.drawn);
+        .arg(wheel.guarantee.drawn)
+        .arg(wheel.keys.isEmpty()     ? QString()
+             : wheel.keys.size() == 1 ? QStringLiteral(" that hold the key number")
+                                      : QStringLiteral(" that hold the key numbers"));
 }
 
 QString checkedSentence(const Wheel &wheel)
@@ -193,6 +256,16 @@ QString wheelHonestySentence()
                           "per dollar.");
 }
 
+QStringList wheelSentences(const Wheel &wheel, const WheelPrice &price)
+{
+    QStringList sentences{guaranteeSentence(wheel)};
+    if (const QString condition = conditionSentence(wheel); !condition.isEmpty())
+        sentences << condition;
+    sentences << powerBallSentence(wheel) << sizeSentence(wheel) << checkedSentence(wheel)
+              << costSentence(static_cast<int>(wheel.tickets.size()), price) + u' ' + wheelHonestySentence();
+    return sentences;
+}
+
 QString wheelText(const Wheel &wheel, const WheelPrice &price)
 {
     const bool withPowerBall = !wheel.powerBalls.isEmpty();
@@ -200,9 +273,7 @@ QString wheelText(const Wheel &wheel, const WheelPrice &price)
                        .arg(guaranteeName(wheel.guarantee))
                        .arg(wheel.numbers.size())
                        .arg(numbersText(wheel.numbers));
-    for (const QString &sentence :
-         {guaranteeSentence(wheel), powerBallSentence(wheel), sizeSentence(wheel), checkedSentence(wheel),
-          costSentence(static_cast<int>(wheel.tickets.size()), price) + u' ' + wheelHonestySentence()})
+    for (const QString &sentence : wheelSentences(wheel, price))
         text += sentence + u'\n';
     text +=
         QStringLiteral("\nTicket  White numbers%1\n").arg(withPowerBall ? QStringLiteral("   Powerball") : QString());
@@ -235,9 +306,7 @@ NumberSummary wheelSummary(const Wheel &wheel, const WheelPrice &price)
     for (const QString &line : wrapped(numbersText(wheel.numbers), Width))
         add(line);
     section.lines.push_back({});
-    for (const QString &sentence :
-         {guaranteeSentence(wheel), powerBallSentence(wheel), sizeSentence(wheel), checkedSentence(wheel),
-          costSentence(static_cast<int>(wheel.tickets.size()), price), wheelHonestySentence()})
+    for (const QString &sentence : wheelSentences(wheel, price))
         for (const QString &line : wrapped(sentence, Width))
             add(line);
     section.lines.push_back({});

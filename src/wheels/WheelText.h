@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
 #include <optional>
@@ -20,11 +21,19 @@ QString guaranteeName(const WheelGuarantee &guarantee);
 // numbers, at least one ticket holds all 3."
 QString guaranteeSentence(const Wheel &wheel);
 
+// How often the guarantee's condition comes about: "The guarantee comes into play only when
+// at least 3 of the 5 white numbers drawn are among your 12 numbers: 1 in 65.3 drawings."
+// Empty when the odds are not known.
+QString conditionSentence(const Wheel &wheel);
+// "1 in 65.3", "1 in 1,234" (empty for 0).
+QString oddsText(double n);
+
 // What the guarantee covers: the white numbers only, or also the Powerball when the one
 // Powerball chosen is on every ticket; and how a list of Powerballs is spread.
 QString powerBallSentence(const Wheel &wheel);
 
-// The wheel's size beside the lower bound and the best size known, where there are any.
+// The wheel's size beside the lower bound and the best size known with its source, where
+// there are any; a wheel smaller than the best known is called a new record.
 QString sizeSentence(const Wheel &wheel);
 
 // "checked: every one of the 220 combinations of 3 of your numbers" (no time).
@@ -55,6 +64,9 @@ QString wheelHonestySentence();
 
 // A whole or fractional dollar amount: "$58", "$1,234", "$2.50".
 QString wheelDollars(double amount);
+
+// The report's sentences, in order: guarantee, its condition, Powerball, size, proof, cost.
+QStringList wheelSentences(const Wheel &wheel, const WheelPrice &price);
 
 // The whole report as text (the command line's output): guarantee, Powerball, size,
 // proof, cost and the tickets.

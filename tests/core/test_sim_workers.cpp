@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <string>
 #include <thread>
 
@@ -47,6 +48,28 @@ void waitForCount(const SimWorkers &workers, qint64 count)
 }
 
 } // namespace
+
+TEST(SimWorkers, OneWorkerForEachProcessorTheAffinityMaskAllows)
+{
+    // On a thread of its own held to one processor (as taskset -c holds a process), the
+    // count is 1 however many the machine has.
+    int held = 0, free = 0;
+    std::thread([&] {
+        free = SimWorkers::defaultCount();
+        cpu_set_t mask;
+        CPU_ZERO(&mask);
+        ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+        int first = 0;
+        while (!CPU_ISSET(first, &mask))
+            ++first;
+        CPU_ZERO(&mask);
+        CPU_SET(first, &mask);
+        ASSERT_EQ(sched_setaffinity(0, sizeof mask, &mask), 0);
+        held = SimWorkers::defaultCount();
+    }).join();
+    EXPECT_EQ(held, 1);
+    EXPECT_GE(free, 1);
+}
 
 TEST(SimWorkers, ASeededRunIsTheSumOfTheWorkersOwnStreams)
 {

@@ -178,7 +178,8 @@ TEST(CoveringBounds, SchonheimAndTheKnownSizes)
     EXPECT_EQ(schonheimBound(4, 5, 3), 0);
     EXPECT_EQ(bestKnownCoveringSize(12, 3), 29);
     EXPECT_EQ(bestKnownCoveringSize(16, 4), 404);
-    EXPECT_EQ(bestKnownCoveringSize(13, 3), 0);
+    EXPECT_EQ(bestKnownCoveringSize(13, 3), 34);
+    EXPECT_EQ(bestKnownCoveringSize(16, 2), 0); // no figure in either copy of the table
     EXPECT_EQ(bestKnownCoveringSize(23, 1), 5);
     EXPECT_EQ(bestKnownCoveringSize(30, 5), 142506);
     // Every known size is at least the bound.
@@ -187,6 +188,91 @@ TEST(CoveringBounds, SchonheimAndTheKnownSizes)
             if (bestKnownCoveringSize(v, t) > 0) {
                 EXPECT_GE(bestKnownCoveringSize(v, t), schonheimBound(v, 5, t)) << v << " " << t;
             }
+}
+
+TEST(CoveringBounds, TheShippedRecordsWithTheirSources)
+{
+    const auto c15 = wheelRecord(15, 3, 3);
+    ASSERT_TRUE(c15);
+    EXPECT_EQ(c15->size, 55);
+    EXPECT_EQ(c15->source, "LJCR archive v1.2 (2026-04-24)");
+    EXPECT_FALSE(c15->optimal);
+    const auto c17 = wheelRecord(17, 3, 3);
+    ASSERT_TRUE(c17);
+    EXPECT_EQ(c17->size, 68);
+    EXPECT_TRUE(c17->optimal);
+    // The published lotto designs.
+    for (const auto &[v, t, m, size] : std::vector<std::array<int, 4>>{
+             {18, 3, 4, 43}, {19, 3, 4, 52}, {23, 3, 4, 94}, {26, 3, 4, 137}, {27, 3, 4, 151}, {13, 4, 5, 48}}) {
+        const auto record = wheelRecord(v, t, m);
+        ASSERT_TRUE(record) << v << " " << t << "/" << m;
+        EXPECT_EQ(record->size, size);
+        EXPECT_EQ(record->source, "published lotto design");
+    }
+    EXPECT_FALSE(wheelRecord(26, 3, 3));
+    EXPECT_FALSE(wheelRecord(20, 3, 4));
+    const WheelBounds bounds = wheelBounds(19, {3, 3});
+    EXPECT_EQ(bounds.bestKnown, 108);
+    EXPECT_EQ(bounds.lowerBound, 103);
+    EXPECT_EQ(bounds.bestKnownSource, "LJCR table (2026-03-19 copy)");
+    // With a key number the wheel is "2 if 2" on the other 11 numbers with tickets of four.
+    const WheelBounds keyed = wheelBounds(12, {3, 3}, 1);
+    EXPECT_EQ(keyed.lowerBound, schonheimBound(11, 4, 2));
+    EXPECT_EQ(keyed.bestKnown, 0);
+    // Every row of the table the program ships lies on or above the Schönheim bound.
+    for (int v = 6; v <= 30; ++v)
+        for (int t = 2; t <= 4; ++t)
+            if (const auto record = wheelRecord(v, t, t)) {
+                EXPECT_GE(record->size, schonheimBound(v, 5, t)) << v << " " << t;
+            }
+}
+
+TEST(WheelSearch, StopsAsSoonAsItReachesTheBestKnownSize)
+{
+    // C(13,5,3) = 34: with a step limit far above what the search needs, it stops at the
+    // record; without the record as its target it goes on to the end of every search.
+    CoverSearchSettings settings;
+    settings.points = 13;
+    settings.match = 3;
+    settings.drawn = 3;
+    settings.seed = 3;
+    settings.moveLimit = 400'000;
+    settings.target = bestKnownCoveringSize(13, 3);
+    std::atomic<std::uint64_t> steps{0};
+    settings.stepsTaken = &steps;
+    const std::vector<PointSet> wheel = searchCover(settings);
+    EXPECT_EQ(wheel.size(), 34u);
+    EXPECT_EQ(missedTheSlowWay(13, wheel, 3, 3), 0);
+    EXPECT_LT(steps.load(), settings.moveLimit) << "it stopped within its first search";
+
+    settings.moveLimit = 2000;
+    settings.target = 1;
+    steps = 0;
+    searchCover(settings);
+    EXPECT_GT(steps.load(), 2 * settings.moveLimit) << "without the target every search takes its steps";
+}
+
+TEST(WheelSearch, ThePortfolioGivesTheSameWheelOnOneThreadAsOnMany)
+{
+    // With a step limit the searches start from the same places whatever the threads: the
+    // refining ones only after every first one has ended. A search that reaches the target
+    // stops only the searches after it, so the earliest one to reach it is kept either way.
+    for (const auto &[v, t, m, target] :
+         std::vector<std::array<int, 4>>{{14, 3, 4, 1}, {12, 3, 3, 1}, {13, 3, 3, 34}, {11, 2, 3, 1}}) {
+        CoverSearchSettings settings;
+        settings.points = v;
+        settings.match = t;
+        settings.drawn = m;
+        settings.seed = 5;
+        settings.moveLimit = 3000;
+        settings.target = target;
+        settings.threads = 1;
+        const std::vector<PointSet> one = searchCover(settings);
+        settings.threads = 8;
+        const std::vector<PointSet> many = searchCover(settings);
+        EXPECT_FALSE(one.empty());
+        EXPECT_EQ(one, many) << t << " if " << m << " on " << v;
+    }
 }
 
 TEST(WheelSearch, BuildsTheKnownSmallDesigns)
@@ -281,7 +367,156 @@ TEST(WheelBuild, GuaranteesBelowTheirDrawnCountAreProvedToo)
 TEST(WheelBuild, CancelledBeforeItStartsBuildsNothing)
 {
     std::atomic<bool> cancel{true};
-    EXPECT_EQ(buildWheel(request(firstNumbers(20), {3, 3}), &cancel).status, WheelStatus::Cancelled);
+    const WheelBuild build = buildWheel(request(firstNumbers(20), {3, 3}), &cancel);
+    EXPECT_EQ(build.status, WheelStatus::Cancelled);
+    EXPECT_TRUE(build.wheel.tickets.isEmpty());
+}
+
+TEST(WheelBuild, CancelKeepsTheSmallestWheelFoundAndProvesIt)
+{
+    // Cancel comes as soon as the first wheel is whole, long before the time limit.
+    std::atomic<bool> cancel{false};
+    WheelRequest r = request(firstNumbers(22), {4, 4});
+    r.threads = 2;
+    int reported = 0;
+    const WheelBuild build = buildWheel(r, &cancel, [&](int tickets) {
+        reported = tickets;
+        cancel = true;
+    });
+    ASSERT_EQ(build.status, WheelStatus::Cancelled);
+    const Wheel &w = build.wheel;
+    ASSERT_FALSE(w.tickets.isEmpty());
+    EXPECT_TRUE(w.cancelled);
+    EXPECT_LE(w.tickets.size(), reported);
+    EXPECT_TRUE(w.check.holds());
+    std::vector<PointSet> sets;
+    for (const WheelTicket &t : w.tickets) {
+        PointSet s = 0;
+        for (const int n : t.whites)
+            s |= PointSet{1} << w.numbers.indexOf(n);
+        sets.push_back(s);
+    }
+    EXPECT_EQ(missedTheSlowWay(22, sets, 4, 4), 0);
+}
+
+TEST(WheelBuild, KeyNumbersAreOnEveryTicketAndTheirGuaranteeIsProved)
+{
+    const QVector<int> twelve = firstNumbers(12); // 3, 5, ..., 25
+    for (const auto &[keys, g] :
+         std::vector<std::pair<QVector<int>, WheelGuarantee>>{{{7}, {3, 3}}, {{7, 21}, {3, 4}}, {{25}, {2, 5}}}) {
+        WheelRequest r = request(twelve, g);
+        r.keys = keys;
+        r.timeLimitMs = 0;
+        r.moveLimit = 20000;
+        ASSERT_TRUE(wheelRequestError(r, Today).isEmpty()) << wheelRequestError(r, Today).toStdString();
+        const WheelBuild build = buildWheel(r);
+        ASSERT_EQ(build.status, WheelStatus::Built) << build.error.toStdString();
+        const Wheel &w = build.wheel;
+        EXPECT_EQ(w.keys, keys);
+        PointSet keySet = 0;
+        for (const int k : keys)
+            keySet |= PointSet{1} << w.numbers.indexOf(k);
+        std::vector<PointSet> sets;
+        for (const WheelTicket &t : w.tickets) {
+            PointSet s = 0;
+            for (const int n : t.whites)
+                s |= PointSet{1} << w.numbers.indexOf(n);
+            EXPECT_EQ(s & keySet, keySet) << "a ticket without a key number";
+            sets.push_back(s);
+        }
+        // Every M of the numbers that hold the keys, counted the slow way.
+        std::int64_t looked = 0, missed = 0;
+        for (const std::vector<int> &c : allCombinations(12, g.drawn)) {
+            PointSet drawn = 0;
+            for (const int p : c)
+                drawn |= PointSet{1} << p;
+            if ((drawn & keySet) != keySet)
+                continue;
+            ++looked;
+            missed +=
+                std::none_of(sets.begin(), sets.end(), [&](PointSet t) { return pointCount(t & drawn) >= g.match; });
+        }
+        EXPECT_EQ(missed, 0);
+        EXPECT_EQ(w.check.combinations, looked);
+        EXPECT_TRUE(
+            checkedPhrase(w).endsWith(keys.size() == 1 ? "that hold the key number" : "that hold the key numbers"));
+        EXPECT_TRUE(guaranteeSentence(w).startsWith("Every ticket holds the key number"))
+            << guaranteeSentence(w).toStdString();
+    }
+    // A check that asks for the keys catches a ticket without them.
+    const CoverCheck without = checkCover(6, {0b011111}, 2, 2, 10, 0b100000);
+    EXPECT_EQ(without.combinations, 5);
+    EXPECT_EQ(without.missed, 5);
+
+    WheelRequest outside = request(twelve, {3, 3});
+    outside.keys = {8};
+    EXPECT_EQ(wheelRequestError(outside, Today), "the key number 8 is not among your white numbers");
+    outside.keys = {7, 7};
+    EXPECT_EQ(wheelRequestError(outside, Today), "the key number 7 is given more than once");
+    outside.keys = {7, 9, 11};
+    EXPECT_TRUE(wheelRequestError(outside, Today)
+                    .startsWith("with 3 key numbers on every ticket, T in the guarantee "
+                                "T/M must be more than 3"));
+    EXPECT_EQ(buildWheel(outside).status, WheelStatus::Failed);
+}
+
+TEST(WheelOdds, TheChanceOfTheConditionAgreesWithAHandCount)
+{
+    // Every drawing of 5 of 1..whiteMax counted: those with the keys and at least M among
+    // the v numbers 1..v (the keys the first of them).
+    const auto handCount = [](int v, int drawn, int keys, int whiteMax) {
+        std::int64_t all = 0, meeting = 0;
+        for (const std::vector<int> &c : allCombinations(whiteMax, 5)) {
+            ++all;
+            int among = 0, keysDrawn = 0;
+            for (const int p : c) {
+                among += p < v;
+                keysDrawn += p < keys;
+            }
+            meeting += among >= drawn && keysDrawn == keys;
+        }
+        return static_cast<double>(all) / static_cast<double>(meeting);
+    };
+    for (const auto &[v, drawn, keys, whiteMax] : std::vector<std::array<int, 4>>{
+             {6, 5, 0, 10}, {6, 3, 1, 10}, {12, 3, 0, 30}, {12, 4, 2, 30}, {9, 1, 0, 20}, {20, 2, 0, 39}}) {
+        EXPECT_DOUBLE_EQ(conditionOdds(v, drawn, keys, whiteMax), handCount(v, drawn, keys, whiteMax))
+            << v << " " << drawn << " " << keys << " " << whiteMax;
+    }
+    EXPECT_DOUBLE_EQ(conditionOdds(6, 5, 0, 10), 42.0); // 252 drawings, 6 of them all among the six
+    // 12 numbers, "3 if 3", of 69: 11,238,513 drawings, 380,127 with 3 or more among them.
+    EXPECT_DOUBLE_EQ(conditionOdds(12, 3, 0, 69), 11238513.0 / 380127.0);
+    EXPECT_EQ(conditionOdds(12, 3, 0, 0), 0);
+
+    WheelRequest r = request(firstNumbers(12), {3, 3});
+    r.whiteMax = 69;
+    const WheelBuild build = buildWheel(r);
+    ASSERT_EQ(build.status, WheelStatus::Built);
+    EXPECT_DOUBLE_EQ(build.wheel.conditionOdds, 11238513.0 / 380127.0);
+    EXPECT_EQ(conditionSentence(build.wheel), "The guarantee comes into play only when at least 3 of the 5 white "
+                                              "numbers drawn are among your 12 numbers: 1 in 29.6 drawings.");
+    EXPECT_TRUE(wheelText(build.wheel, 2).contains("1 in 29.6 drawings"));
+    EXPECT_EQ(oddsText(1234.4), "1 in 1,234");
+}
+
+TEST(WheelText, SaysWhereTheBestKnownSizeComesFromAndANewRecordPlainly)
+{
+    Wheel w;
+    w.numbers = firstNumbers(15);
+    w.guarantee = {3, 3};
+    w.lowerBound = 54;
+    w.schonheim = true;
+    w.bestKnown = 55;
+    w.bestKnownSource = "LJCR archive v1.2 (2026-04-24)";
+    w.tickets.resize(56);
+    EXPECT_TRUE(sizeSentence(w).endsWith(" The best known has 55 tickets (LJCR archive v1.2 (2026-04-24))."))
+        << sizeSentence(w).toStdString();
+    w.tickets.resize(55);
+    EXPECT_TRUE(sizeSentence(w).endsWith(" As small as the best known wheel (LJCR archive v1.2 (2026-04-24))."))
+        << sizeSentence(w).toStdString();
+    w.tickets.resize(54);
+    EXPECT_TRUE(sizeSentence(w).contains("Smaller than the best known wheel, which has 55 tickets (LJCR archive v1.2 "
+                                         "(2026-04-24)): a new record. Export the tickets to keep it."))
+        << sizeSentence(w).toStdString();
 }
 
 TEST(WheelRequest, BadRequestsAreNamed)

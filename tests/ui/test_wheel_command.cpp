@@ -80,6 +80,14 @@ TEST(WheelCommand, TwelveNumbersThreeIfThreeInTwentyNineTicketsChecked)
     EXPECT_EQ(root["lowerBound"].toInt(), 27);
     EXPECT_EQ(root["lowerBoundKind"].toString(), "Schönheim");
     EXPECT_EQ(root["bestKnown"].toInt(), 29);
+    EXPECT_EQ(root["bestKnownSource"].toString(), "LJCR table (2026-03-19 copy)");
+    EXPECT_FALSE(root["bestKnownOptimal"].toBool());
+    // Of the 11,238,513 drawings of 5 of 69, 380,127 have 3 or more of the twelve.
+    EXPECT_DOUBLE_EQ(root["conditionOdds"].toDouble(), 11238513.0 / 380127.0);
+    EXPECT_EQ(root["conditionText"].toString(), "The guarantee comes into play only when at least 3 of the 5 white "
+                                                "numbers drawn are among your 12 numbers: 1 in 29.6 drawings.");
+    EXPECT_TRUE(root["keys"].toArray().isEmpty());
+    EXPECT_FALSE(root["cancelled"].toBool());
     EXPECT_EQ(root["cost"].toDouble(), 2.0 * tickets.size());
     EXPECT_TRUE(root["note"].toString().contains("does not change the chance of a prize per dollar"));
 
@@ -104,6 +112,24 @@ TEST(WheelCommand, TwelveNumbersThreeIfThreeInTwentyNineTicketsChecked)
                     std::none_of(sets.begin(), sets.end(), [&](const QSet<int> &t) { return t.contains(three); });
             }
     EXPECT_EQ(uncovered, 0);
+}
+
+TEST(WheelCommand, KeyNumbersGoOnEveryTicketAndTheGuaranteeSaysSo)
+{
+    const ProgramRun run =
+        runWheel(wheelArguments(wholeHistory(), Twelve + QStringList{"--guarantee", "3/3", "--key", "7", "--json"}));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject root = json(run);
+    EXPECT_EQ(root["keys"].toArray(), (QJsonArray{7}));
+    for (const QJsonValue &t : root["tickets"].toArray())
+        EXPECT_TRUE(t.toObject()["whites"].toArray().contains(7));
+    EXPECT_EQ(root["checked"].toString(),
+              "checked: every one of the 55 combinations of 3 of your numbers that hold the key number");
+    EXPECT_TRUE(root["guarantee"].toObject()["text"].toString().startsWith(
+        "Every ticket holds the key number 7. When it is among the 5 white numbers drawn"));
+    // With 7 drawn: 55 x 1,596 + 165 x 57 + 330 = 97,515 of the drawings.
+    EXPECT_DOUBLE_EQ(root["conditionOdds"].toDouble(), 11238513.0 / 97515.0);
+    EXPECT_TRUE(root["bestKnown"].isNull());
 }
 
 TEST(WheelCommand, SpreadsThePowerBallsAndSaysWhatTheGuaranteeCovers)
@@ -158,6 +184,11 @@ TEST(WheelCommand, BadInputGetsOneLineAndStatus2)
          "the Powerball 43 is not in the current game (Powerballs 1 to 42)"},
         {numbers(1, 8) + QStringList{"--guarantee", "3/3", "--power-ball", "4,x"}, "--power-ball needs whole numbers"},
         {numbers(1, 8) + QStringList{"--guarantee", "3/3", "--time-limit", "0"}, "--time-limit needs a number"},
+        {numbers(1, 8) + QStringList{"--guarantee", "3/3", "--key", "9"},
+         "the key number 9 is not among your white numbers"},
+        {numbers(1, 8) + QStringList{"--guarantee", "3/3", "--key", "x"}, "--key needs white numbers of yours"},
+        {numbers(1, 8) + QStringList{"--guarantee", "3/3", "--key", "1,2,3"},
+         "T in the guarantee T/M must be more than 3"},
         {{"--check", folder + "/none.txt"}, "could not be read"},
         {{"--check", folder}, "could not be read"},
     };

@@ -89,6 +89,13 @@ TEST_F(WheelFixture, BuildsOffTheWindowsThreadAndShowsTheProvedWheel)
     EXPECT_TRUE(result.contains("Checked: every one of the 220 combinations of 3 of your numbers, in "))
         << result.toStdString();
     EXPECT_TRUE(result.contains("Schönheim bound"));
+    EXPECT_TRUE(result.contains("As small as the best known wheel (LJCR table (2026-03-19 copy))."))
+        << result.toStdString();
+    // The game of this history draws 5 of 1 to 53.
+    EXPECT_TRUE(result.contains("The guarantee comes into play only when at least 3 of the 5 white numbers drawn are "
+                                "among your 12 numbers: " +
+                                oddsText(conditionOdds(12, 3, 0, 53)) + " drawings."))
+        << result.toStdString();
     EXPECT_TRUE(result.contains("29 tickets × $2 = $58."));
     EXPECT_EQ(label(*window, "Honesty")->text(), wheelHonestySentence());
     // The add-ons change the cost at once, without building again.
@@ -124,20 +131,53 @@ TEST_F(WheelFixture, NumbersOutsideTheCurrentGameAreRefusedBeforeAnySearch)
     EXPECT_TRUE(fakes.messages.shown.back().text.contains("cannot be more than M"));
 }
 
-TEST_F(WheelFixture, CancelStopsTheSearchAndShowsNoWheel)
+TEST_F(WheelFixture, CancelKeepsTheSmallestWheelFoundAndShowsItProved)
 {
-    // Twenty numbers "3 if 3" with a minute to go: far from done when Cancel comes.
-    ask("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20", 3, 3, QString(), 60);
+    // Twenty-five numbers "4 if 4" with a minute to go: far from the best known when Cancel
+    // comes, once the first wheel is whole.
+    ask("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25", 4, 4, QString(), 60);
     QSignalSpy ended(window.data(), &WheelWindow::buildEnded);
     button(*window, "Build")->click();
     ASSERT_TRUE(window->isRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label(*window, "Status")->text().contains("so far"); }, 30000));
+    EXPECT_TRUE(label(*window, "Status")->text().contains("(best known: 2614)"))
+        << label(*window, "Status")->text().toStdString();
     button(*window, "Cancel")->click();
     ASSERT_TRUE(ended.wait(30000));
     EXPECT_FALSE(window->isRunning());
-    EXPECT_TRUE(label(*window, "Status")->text().startsWith("Cancelled"));
-    EXPECT_EQ(tickets()->topLevelItemCount(), 0);
-    EXPECT_FALSE(button(*window, "Print")->isEnabled());
+    const Wheel &w = window->wheel();
+    ASSERT_FALSE(w.tickets.isEmpty());
+    EXPECT_TRUE(w.cancelled);
+    EXPECT_TRUE(w.check.holds());
+    EXPECT_EQ(w.check.combinations, 12650);
+    EXPECT_EQ(tickets()->topLevelItemCount(), w.tickets.size());
+    EXPECT_EQ(label(*window, "Status")->text(), "Cancelled: the wheel shown is the smallest found by then, checked: "
+                                                "every one of the 12,650 combinations of 4 of your numbers.");
+    EXPECT_TRUE(button(*window, "Print")->isEnabled());
+    EXPECT_TRUE(button(*window, "ExportCsv")->isEnabled());
     EXPECT_TRUE(fakes.messages.shown.isEmpty());
+}
+
+TEST_F(WheelFixture, KeyNumbersGoOnEveryTicketAndOnlyYourOwn)
+{
+    ask(Twelve, 3, 3, QString(), 2);
+    control<QLineEdit>(*window, "Keys")->setText("2");
+    button(*window, "Build")->click();
+    EXPECT_FALSE(window->isRunning());
+    ASSERT_FALSE(fakes.messages.shown.isEmpty());
+    EXPECT_EQ(fakes.messages.shown.back().text, "The key number 2 is not among your white numbers.");
+
+    control<QLineEdit>(*window, "Keys")->setText("7");
+    ASSERT_TRUE(build());
+    const Wheel &w = window->wheel();
+    ASSERT_FALSE(w.tickets.isEmpty());
+    for (const WheelTicket &t : w.tickets)
+        EXPECT_NE(std::find(t.whites.begin(), t.whites.end(), 7), t.whites.end());
+    EXPECT_TRUE(w.check.holds());
+    EXPECT_TRUE(label(*window, "Result")
+                    ->text()
+                    .contains("Every ticket holds the key number 7. When it is among the 5 "
+                              "white numbers drawn"));
 }
 
 TEST_F(WheelFixture, PrintsExportsAndKeepsTheTickets)

@@ -112,6 +112,10 @@ WheelWindow::WheelWindow(const Services &services, const DrawingStore &store, QW
     m_powerBalls->setObjectName(QStringLiteral("PowerBalls"));
     m_powerBalls->setPlaceholderText(QStringLiteral("none, one, or several: 7, 12"));
     m_powerBalls->setAccessibleName(QStringLiteral("Powerballs"));
+    m_keys = new QLineEdit(this);
+    m_keys->setObjectName(QStringLiteral("Keys"));
+    m_keys->setPlaceholderText(QStringLiteral("none, or numbers on every ticket: 7"));
+    m_keys->setAccessibleName(QStringLiteral("Key numbers"));
     m_timeLimit = makeSpin(this, "TimeLimit", 1, 600, DefaultWheelSeconds, QStringLiteral("Time limit in seconds"));
     m_timeLimit->setSuffix(QStringLiteral(" s"));
     m_timeLimit->setMaximumWidth(m_tw(1800));
@@ -134,6 +138,7 @@ WheelWindow::WheelWindow(const Services &services, const DrawingStore &store, QW
     form->addRow(QStringLiteral("&White numbers:"), m_numbers);
     form->addRow(QStringLiteral("&Guarantee:"), guarantee);
     form->addRow(QStringLiteral("&Powerballs:"), m_powerBalls);
+    form->addRow(QStringLiteral("&Key numbers:"), m_keys);
     form->addRow(QStringLiteral("&Time limit:"), m_timeLimit);
     form->addRow(QStringLiteral("Add-ons:"), addOns);
     if (auto *label = qobject_cast<QLabel *>(form->labelForField(guarantee)))
@@ -261,8 +266,16 @@ std::optional<WheelRequest> WheelWindow::readRequest()
         m_powerBalls->setFocus();
         return std::nullopt;
     }
+    const auto keys = numbersIn(m_keys->text(), &bad);
+    if (!keys) {
+        tell(QStringLiteral("\"%1\" is not a key number: type none, or white numbers of yours separated by commas.")
+                 .arg(bad));
+        m_keys->setFocus();
+        return std::nullopt;
+    }
     request.numbers = *numbers;
     request.powerBalls = *powerBalls;
+    request.keys = *keys;
     request.guarantee = {m_match->value(), m_drawn->value()};
     request.timeLimitMs = m_timeLimit->value() * 1000;
     request.threads = std::max(1, QThread::idealThreadCount());
@@ -275,6 +288,7 @@ std::optional<WheelRequest> WheelWindow::readRequest()
         return std::nullopt;
     }
     m_game = history->currentGame();
+    request.whiteMax = m_game.whiteMax;
     m_follower->setComputedOn(*history);
     if (const QString fault = wheelRequestError(request, m_game); !fault.isEmpty()) {
         QString sentence = fault;
@@ -295,6 +309,8 @@ void WheelWindow::build()
     m_run = std::make_shared<Run>();
     m_run->startedMs = m_services.clock->monotonicMs();
     m_run->timeLimitMs = request->timeLimitMs;
+    if (request->keys.isEmpty())
+        m_run->bestKnown = wheelBounds(static_cast<int>(request->numbers.size()), request->guarantee).bestKnown;
     std::shared_ptr<Run> run = m_run;
     m_work->start([run, wanted = *request](const WorkControl &control) {
         run->build = buildWheel(wanted, control.cancelFlag(), [run](int tickets) { run->smallest = tickets; });
@@ -323,7 +339,8 @@ void WheelWindow::showProgress()
     const qint64 elapsed = m_services.clock->monotonicMs() - m_run->startedMs;
     m_progress->setValue(static_cast<int>(std::min<qint64>(elapsed, m_run->timeLimitMs)));
     const int smallest = m_run->smallest;
-    m_status->setText(smallest > 0 ? QStringLiteral("Searching: %1 tickets so far...").arg(smallest)
+    const QString best = m_run->bestKnown > 0 ? QStringLiteral(" (best known: %1)").arg(m_run->bestKnown) : QString();
+    m_status->setText(smallest > 0 ? QStringLiteral("Searching: %1 tickets so far%2...").arg(smallest).arg(best)
                                    : QStringLiteral("Searching..."));
 }
 
@@ -332,7 +349,8 @@ void WheelWindow::buildFinished(bool)
     m_progressTimer->stop();
     const std::shared_ptr<Run> run = std::move(m_run);
     m_progress->setRange(0, 1);
-    m_progress->setValue(run->build.status == WheelStatus::Built ? 1 : 0);
+    const bool haveWheel = run->build.status != WheelStatus::Failed && !run->build.wheel.tickets.isEmpty();
+    m_progress->setValue(haveWheel ? 1 : 0);
     m_build->setFocus();
 
     switch (run->build.status) {
@@ -343,7 +361,17 @@ void WheelWindow::buildFinished(bool)
         showWheel();
         break;
     case WheelStatus::Cancelled:
-        m_status->setText(QStringLiteral("Cancelled; the wheel shown is the last one built."));
+        if (haveWheel) {
+            m_wheel = std::move(run->build.wheel);
+            m_changed->hide();
+            m_ticketPrice = PrizeTable::load().ticketPrice;
+            showWheel();
+        } else {
+            m_status->setText(m_wheel.tickets.isEmpty()
+                                  ? QStringLiteral("Cancelled before the first wheel was whole; no wheel is shown.")
+                                  : QStringLiteral("Cancelled before the first wheel was whole; the wheel shown is "
+                                                   "the last one built."));
+        }
         break;
     case WheelStatus::Failed:
         m_status->setText(QStringLiteral("No wheel was built."));
@@ -369,13 +397,17 @@ WheelPrice WheelWindow::price() const
 void WheelWindow::showWheel()
 {
     const Wheel &w = m_wheel;
-    m_status->setText(QStringLiteral("Wheel \"%1\" of %2 numbers, found in %3 seconds.")
-                          .arg(guaranteeName(w.guarantee))
-                          .arg(w.numbers.size())
-                          .arg(QLocale().toString(w.searchSeconds, 'f', 1)));
-    m_result->setText(QStringList{guaranteeSentence(w), powerBallSentence(w), sizeSentence(w), checkedSentence(w),
-                                  costSentence(static_cast<int>(w.tickets.size()), price())}
-                          .join(u'\n'));
+    if (w.cancelled)
+        m_status->setText(
+            QStringLiteral("Cancelled: the wheel shown is the smallest found by then, %1.").arg(checkedPhrase(w)));
+    else
+        m_status->setText(QStringLiteral("Wheel \"%1\" of %2 numbers, found in %3 seconds.")
+                              .arg(guaranteeName(w.guarantee))
+                              .arg(w.numbers.size())
+                              .arg(QLocale().toString(w.searchSeconds, 'f', 1)));
+    QStringList sentences = wheelSentences(w, price());
+    sentences.back() = costSentence(static_cast<int>(w.tickets.size()), price()); // the honesty line is below
+    m_result->setText(sentences.join(u'\n'));
     m_tickets->clear();
     const bool withPowerBall = !w.powerBalls.isEmpty();
     for (qsizetype i = 0; i < w.tickets.size(); ++i) {
@@ -401,8 +433,8 @@ void WheelWindow::setBusy(bool busy)
     const bool haveWheel = !m_wheel.tickets.isEmpty();
     m_build->setEnabled(!busy);
     m_cancel->setEnabled(busy);
-    for (QWidget *input : std::initializer_list<QWidget *>{m_numbers, m_match, m_drawn, m_powerBalls, m_timeLimit,
-                                                           m_powerPlay, m_doublePlay})
+    for (QWidget *input : std::initializer_list<QWidget *>{m_numbers, m_match, m_drawn, m_powerBalls, m_keys,
+                                                           m_timeLimit, m_powerPlay, m_doublePlay})
         input->setEnabled(!busy);
     m_print->setEnabled(!busy && haveWheel);
     m_exportCsv->setEnabled(!busy && haveWheel);

@@ -41,7 +41,7 @@ public:
     // Starts a search for the numbers, guarantee and Powerballs in the boxes (bad input is
     // refused with a message and changes nothing).
     void build();
-    // Stops the search; no wheel comes of it.
+    // Stops the search; the smallest wheel found so far is checked and shown.
     void cancel();
     // Reads a tickets file the user names and shows the guarantees its tickets meet.
     void checkTickets();
@@ -67,6 +67,7 @@ private:
     // What the search and the window share; the search keeps it alive on its own.
     struct Run {
         std::atomic<int> smallest{0}; // the smallest wheel found so far (0: none yet)
+        int bestKnown = 0;            // the best known size for the request (0: none)
         WheelBuild build;
         qint64 startedMs = 0;
         int timeLimitMs = 0;
@@ -99,6 +100,7 @@ private:
     QSpinBox *m_match = nullptr;
     QSpinBox *m_drawn = nullptr;
     QLineEdit *m_powerBalls = nullptr;
+    QLineEdit *m_keys = nullptr;
     QSpinBox *m_timeLimit = nullptr;
     QPushButton *m_build = nullptr;
     QPushButton *m_cancel = nullptr;
