@@ -188,6 +188,11 @@ TEST_F(WheelFixture, PrintsExportsAndKeepsTheTickets)
     button(*window, "Print")->click();
     ASSERT_EQ(printer.printed.size(), 1);
     EXPECT_EQ(printer.printed[0].title, "Wheel");
+    // Through the preview and the print dialog, every page marked with the program, the
+    // wheel, the date and its number.
+    EXPECT_EQ(printer.previewed.size(), 1);
+    EXPECT_EQ(printer.printed[0].header, "PowerBall Zentrope - Wheel - " + shortDateText(fakes.clock.todayValue));
+    EXPECT_TRUE(printer.printed[0].pageNumbers);
     QStringList printed;
     for (const SummaryLine &line : printer.printed[0].sections[0].lines)
         printed << summaryLineText(line);

@@ -480,7 +480,8 @@ void WheelWindow::print()
 {
     if (m_wheel.tickets.isEmpty())
         return;
-    printOrOfferPdf(m_services, this, wheelSummary(m_wheel, price()), databaseFiles(m_store.path()));
+    printFromWindow(m_services, this, wheelSummary(m_wheel, price()), QStringLiteral("Wheel"),
+                    databaseFiles(m_store.path()));
 }
 
 void WheelWindow::exportCsv()
