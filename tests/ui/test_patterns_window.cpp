@@ -145,6 +145,9 @@ TEST_F(PatternsFixture, PrintsEveryTableAndExportsTheTabShown)
     waitForSimulation();
     button(*window, "PrintPatterns")->click();
     ASSERT_EQ(printer.printed.size(), 1);
+    EXPECT_EQ(printer.previewed.size(), 1); // through the preview and the print dialog
+    EXPECT_TRUE(printer.printed[0].header.startsWith("PowerBall Zentrope - Patterns - "));
+    EXPECT_TRUE(printer.printed[0].pageNumbers);
     EXPECT_EQ(printer.printed[0].title, "Patterns Report");
     EXPECT_EQ(printer.printed[0].sections.size(), PatternsSectionCount);
 

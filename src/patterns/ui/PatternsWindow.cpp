@@ -545,7 +545,8 @@ void PatternsWindow::revealLineup()
 
 void PatternsWindow::print()
 {
-    printOrOfferPdf(m_services, this, patternsSummary(m_report), databaseFiles(m_store.path()));
+    printFromWindow(m_services, this, patternsSummary(m_report), QStringLiteral("Patterns"),
+                    databaseFiles(m_store.path()));
 }
 
 void PatternsWindow::exportCsv()
