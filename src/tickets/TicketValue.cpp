@@ -214,6 +214,7 @@ TicketValue ticketValue(const TicketValueInputs &in)
         const auto tier = static_cast<PrizeTier>(i);
         v.tierReturns[i] = tierChance(tier, w, p) * afterTax(in.prizes.prize(tier), in.taxRate);
         v.fixedReturn += v.tierReturns[i];
+        v.fixedFaceValue += tierChance(tier, w, p) * in.prizes.prize(tier);
     }
     double doublePlay = 0;
     for (int i = 0; i < PrizeTierCount; ++i) {

@@ -101,6 +101,7 @@ struct TicketValue {
     double jackpotShare = 0;    // jackpotAfterTax × shareFactor
     double jackpotReturn = 0;   // jackpotChance × jackpotShare
     double fixedReturn = 0;     // the base ticket's other prizes, after tax
+    double fixedFaceValue = 0;  // the same before tax: the figure the lottery publishes
     // What each tier of the base ticket returns, the jackpot's (jackpotReturn) first.
     std::array<double, PrizeTierCount> tierReturns{};
     bool tenTimesInPlay = false;

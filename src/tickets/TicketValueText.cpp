@@ -93,10 +93,17 @@ TicketValueView ticketValueView(const TicketValue &v)
                         QStringLiteral("Expected net")};
     view.parts = {
         partRow(QStringLiteral("Base ticket"), v.base),
+        // The base ticket's return in its two parts; they have no price of their own.
+        {QStringLiteral("  Fixed prizes"), QString(), perTicketText(v.fixedReturn), QString()},
+        {QStringLiteral("  Jackpot"), QString(), perTicketText(v.jackpotReturn), QString()},
         partRow(QStringLiteral("Power Play"), v.powerPlay),
         partRow(QStringLiteral("Double Play"), v.doublePlay),
         partRow(QStringLiteral("Whole ticket"), v.whole),
     };
+    view.fixedPrizesNote =
+        QStringLiteral("The base ticket's fixed prizes return %1 before tax (the figure the lottery publishes) and "
+                       "%2 after tax; its jackpot returns %3.")
+            .arg(perTicketText(v.fixedFaceValue), perTicketText(v.fixedReturn), perTicketText(v.jackpotReturn));
     view.breakEven = {
         {QStringLiteral("Base ticket"), breakEvenValue(v.baseBreakEven)},
         {QStringLiteral("Whole ticket"), breakEvenValue(v.wholeBreakEven)},
@@ -158,7 +165,8 @@ SummarySection ticketValueSection(const TicketValueView &view)
         int at = Indent + widths[0];
         for (int c = 1; c < columns; ++c) {
             at += 3;
-            line.push_back({at, cells[c], widths[c]});
+            if (!cells[c].isEmpty())
+                line.push_back({at, cells[c], widths[c]});
             at += widths[c];
         }
         return line;
@@ -166,6 +174,8 @@ SummarySection ticketValueSection(const TicketValueView &view)
     lines.push_back(tableLine(view.partColumns));
     for (const QStringList &row : view.parts)
         lines.push_back(tableLine(row));
+    lines.push_back({});
+    sentences({view.fixedPrizesNote}, QString());
 
     heading(QStringLiteral("Break-even jackpot"));
     figures(view.breakEven);

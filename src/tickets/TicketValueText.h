@@ -22,8 +22,10 @@ struct TicketValueView {
     QString title;
     QVector<TicketValueLine> inputs;
     QVector<TicketValueLine> jackpot;
-    QStringList partColumns;            // Part, Price, Expected return, Expected net
-    QVector<QStringList> parts;         // base ticket, Power Play, Double Play, whole ticket
+    QStringList partColumns; // Part, Price, Expected return, Expected net
+    // base ticket (then its fixed prizes and its jackpot), Power Play, Double Play, whole ticket
+    QVector<QStringList> parts;
+    QString fixedPrizesNote;            // the fixed prizes' part before and after tax, and the jackpot's
     QVector<TicketValueLine> breakEven; // base ticket, whole ticket: an amount, or why there is none
     QStringList breakEvenSentences;
     QStringList assumptions;

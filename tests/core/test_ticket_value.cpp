@@ -20,6 +20,9 @@ namespace {
 // 109/42 without; the $100 and $7 prizes untaxed except $100 × 10x = $1,000 (630 after tax).
 constexpr double Tickets = 292'201'338;
 constexpr double FixedReturn = 78'296'048 / Tickets;
+// The same before tax, the "about $0.32" the lottery publishes: 1,000,000×25 + 50,000×320
+// + 100×8,000 + 100×20,160 + 7×504,000 + 7×416,640 + 4×3,176,880 + 4×7,624,512.
+constexpr double FixedFaceValue = 93'466'048 / Tickets;
 constexpr double DoublePlayReturn = 164'761'720 / Tickets;
 constexpr double PowerPlayWithTen = 0.4313950009;
 constexpr double PowerPlayWithoutTen = 0.3953638244;
@@ -72,6 +75,9 @@ TEST(TicketValue, FiguresOfTwoJackpotsWithAndWithoutSharing)
         const double jackpotReturn = c.afterTax * c.shareFactor / Tickets;
         EXPECT_NEAR(v.jackpotReturn, jackpotReturn, 1e-9);
         EXPECT_NEAR(v.base.expectedReturn, FixedReturn + jackpotReturn, 1e-9);
+        // The base ticket's two parts, the fixed prizes before tax as published.
+        EXPECT_NEAR(v.fixedReturn, FixedReturn, 1e-9);
+        EXPECT_NEAR(v.fixedFaceValue, FixedFaceValue, 1e-9);
         EXPECT_NEAR(v.powerPlay.expectedReturn, c.tenTimes ? PowerPlayWithTen : PowerPlayWithoutTen, 1e-9);
         EXPECT_NEAR(v.doublePlay.expectedReturn, DoublePlayReturn, 1e-9);
         EXPECT_NEAR(v.whole.expectedReturn, v.base.expectedReturn + v.powerPlay.expectedReturn + DoublePlayReturn,

@@ -517,8 +517,8 @@ TEST_F(ChancesFixture, TheTicketValueTabShowsTheValueCommandsFigures)
         for (const QString &row : rowTexts(table(name)))
             EXPECT_TRUE(lines.contains(row.simplified())) << row.toStdString();
     }
-    EXPECT_EQ(table("ValuePartsTable")->rowCount(), 4);
-    EXPECT_EQ(table("ValuePartsTable")->item(3, 0)->text(), "Whole ticket");
+    EXPECT_EQ(table("ValuePartsTable")->rowCount(), 6);
+    EXPECT_EQ(table("ValuePartsTable")->item(5, 0)->text(), "Whole ticket");
     // The sentences, which the command wraps.
     const QString text = lines.join(u' ');
     for (const char *name : {"ValueBreakEvenNotes", "ValueAssumptions"}) {
@@ -597,7 +597,7 @@ TEST_F(ChancesFixture, DoublePlayPrizesAreEditedCheckedAndKept)
 {
     open(50);
     typeInto(control<QLineEdit>(*window, "ValueJackpot"), "100000000");
-    const QString doublePlayBefore = table("ValuePartsTable")->item(2, 2)->text();
+    const QString doublePlayBefore = table("ValuePartsTable")->item(4, 2)->text();
     QTableWidget *prizes = table("PrizeOddsTable");
     EXPECT_EQ(prizes->horizontalHeaderItem(DoublePlayColumn)->text(), "Double Play\nprize");
     EXPECT_EQ(cell("PrizeOddsTable", 0, DoublePlayColumn), "$10,000,000.00");
@@ -612,7 +612,7 @@ TEST_F(ChancesFixture, DoublePlayPrizesAreEditedCheckedAndKept)
     EXPECT_EQ(kept.doublePlayPrize(PrizeTier::FivePlusPower), 20'000'000);
     EXPECT_EQ(kept.doublePlayPrize(PrizeTier::PowerOnly), 4);
     EXPECT_EQ(cell("PrizeOddsTable", 0, DoublePlayColumn), "$20,000,000.00");
-    EXPECT_NE(table("ValuePartsTable")->item(2, 2)->text(), doublePlayBefore);
+    EXPECT_NE(table("ValuePartsTable")->item(4, 2)->text(), doublePlayBefore);
 
     edit(1, "lots");
     edit(2, "$10,000,000,001");
