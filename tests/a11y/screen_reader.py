@@ -419,7 +419,7 @@ def run_checks(screen, checks):
     # Patterns: its tables are read by their titles, cell by cell; the line-up's choice and
     # its answer are read as the player makes them.
     screen.press(screen.control(main, "menu item", "Patterns..."))
-    patterns = screen.window("Patterns")
+    patterns = screen.window("Patterns - PowerBall Zentrope")
     screen.wait("the fair histories of Patterns", lambda: next(iter(screen.descendants(
         patterns, lambda n: n.getRoleName() == "label" and n.name.startswith("Compared with 2,000 fair histories"))),
         None))
@@ -445,7 +445,7 @@ def run_checks(screen, checks):
         patterns, lambda n: n.getRoleName() == "label" and n.name.startswith("You chose chart 1"))), None))
     print("ok   the line-up's answer reads %r" % answer.name)
     screen.press(screen.control(patterns, "push button", "Close"))
-    screen.wait("Patterns closed", lambda: all(w is None or w.name != "Patterns" for w in screen.windows()))
+    screen.wait("Patterns closed", lambda: all(w is None or w.name != "Patterns - PowerBall Zentrope" for w in screen.windows()))
 
     # Every top-level window, shown or hidden, is a dialog, frame or alert with a name.
     for window in screen.windows():

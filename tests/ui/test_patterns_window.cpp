@@ -53,7 +53,7 @@ struct PatternsFixture : ::testing::Test {
 TEST_F(PatternsFixture, EveryTabIsFilledAndTheSimulatedFiguresFollow)
 {
     open();
-    EXPECT_EQ(window->windowTitle(), "Patterns");
+    EXPECT_EQ(window->windowTitle(), "Patterns - PowerBall Zentrope");
     auto *tabs = control<QTabWidget>(*window, "PatternsTabs");
     const QStringList captions{"P&airs", "S&kips", "S&hapes", "L&ine-up"};
     ASSERT_EQ(tabs->count(), captions.size());

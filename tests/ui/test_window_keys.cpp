@@ -152,11 +152,10 @@ struct NewWindowsTest : WindowKeysTest {
     // The window a menu item opened: the top-level window of that object name.
     QWidget *open(const char *item)
     {
-        static const QHash<QString, QString> names{{"mnuAChances", "Chances"},
-                                                   {"mnuACheckTicket", "CheckTicketWindow"},
-                                                   {"mnuAMyPicks", "MyPicksWindow"},
-                                                   {"mnuABacktest", "BacktestWindow"},
-                                                   {"mnuAWheel", "WheelWindow"}};
+        static const QHash<QString, QString> names{
+            {"mnuAChances", "Chances"},       {"mnuACheckTicket", "CheckTicketWindow"},
+            {"mnuAMyPicks", "MyPicksWindow"}, {"mnuABacktest", "BacktestWindow"},
+            {"mnuAWheel", "WheelWindow"},     {"mnuAPatterns", "Patterns"}};
         action(*form, item)->trigger();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == names.value(QString::fromLatin1(item)) && w->isVisible())
@@ -170,7 +169,8 @@ struct NewWindowsTest : WindowKeysTest {
     }
 };
 
-const char *const NewWindowItems[] = {"mnuAChances", "mnuACheckTicket", "mnuAMyPicks", "mnuABacktest", "mnuAWheel"};
+const char *const NewWindowItems[] = {"mnuAChances",  "mnuACheckTicket", "mnuAMyPicks",
+                                      "mnuABacktest", "mnuAWheel",       "mnuAPatterns"};
 
 } // namespace
 

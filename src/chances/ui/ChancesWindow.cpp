@@ -21,7 +21,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -76,8 +75,9 @@ ChancesWindow::ChancesWindow(const Services &services, DrawingStore store, quint
     , m_prizes(PrizeTable::load())
 {
     setObjectName(QStringLiteral("Chances"));
-    setWindowTitle(programWindowTitle(QStringLiteral("Chances")));
-    keepPlacement(this);
+    // Return presses nothing here: the prize table takes it to edit, and simulating again is
+    // no step a user expects from it.
+    setUpProgramWindow(this, QStringLiteral("Chances"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_work = new BackgroundWork(this);
     connect(m_work, &BackgroundWork::progress, this, [this](int done, int) { simulationProgress(done); });
@@ -226,8 +226,6 @@ void ChancesWindow::buildControls()
     connect(ChancesTabs, &QTabWidget::currentChanged, this,
             [this](int index) { ExportCsv->setEnabled(index < SectionCount); });
     connect(CloseChances, &QPushButton::clicked, this, &QWidget::close);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 bool ChancesWindow::eventFilter(QObject *watched, QEvent *event)

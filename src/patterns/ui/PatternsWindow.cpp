@@ -7,6 +7,7 @@
 #include "store/HistoryFollower.h"
 #include "store/SaveTarget.h"
 #include "widgets/HistoryChangedNote.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QChart>
@@ -23,7 +24,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -101,7 +101,8 @@ PatternsWindow::PatternsWindow(const Services &services, DrawingStore store, qui
     , m_histories(histories)
 {
     setObjectName(QStringLiteral("Patterns"));
-    setWindowTitle(QStringLiteral("Patterns"));
+    // Return presses nothing here: simulating again is no step a user expects from it.
+    setUpProgramWindow(this, QStringLiteral("Patterns"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_work = new BackgroundWork(this);
     connect(m_work, &BackgroundWork::progress, this, [this](int done, int) { simulationProgress(done); });
@@ -208,8 +209,6 @@ void PatternsWindow::buildControls()
     connect(PatternsTabs, &QTabWidget::currentChanged, this,
             [this](int index) { ExportCsv->setEnabled(index >= 0 && index < LineupTab); });
     connect(ClosePatterns, &QPushButton::clicked, this, &QWidget::close);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 QWidget *PatternsWindow::buildLineupPage()

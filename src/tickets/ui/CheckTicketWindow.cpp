@@ -208,6 +208,45 @@ void CheckTicketWindow::showGame()
     }
 }
 
+int CheckTicketWindow::winsWidth() const
+{
+    // Room for every column the list shows. (The Drawn column stretches, so its width is
+    // measured from its texts.)
+    int drawn = m_wins->header()->sectionSizeHint(1);
+    for (int i = 0; i < m_wins->topLevelItemCount(); ++i)
+        drawn = std::max(drawn, m_wins->fontMetrics().horizontalAdvance(m_wins->topLevelItem(i)->text(1)) + m_tw(120));
+    int width = 2 * m_wins->frameWidth() + m_wins->verticalScrollBar()->sizeHint().width() + drawn + m_tw(180);
+    for (int c = 0; c < m_wins->columnCount(); ++c)
+        if (c != 1 && !m_wins->isColumnHidden(c))
+            width += m_wins->columnWidth(c);
+    return width;
+}
+
+void CheckTicketWindow::reserveWinsWidth()
+{
+    // The window opens as wide as a result of the widest rows, with Power Play, needs, so
+    // that the first result does not widen it.
+    const bool hidden = m_wins->isColumnHidden(4);
+    m_wins->setColumnHidden(4, false);
+    addRow(m_wins, {shortDateText(QDate(2026, 12, 30)), numbersText({68, 68, 68, 68, 68}, 26),
+                    QStringLiteral("Double Play ") + prizeTierName(PrizeTier::PowerOnly), dollarText(1000000),
+                    dollarText(2000000)});
+    fitColumns(m_wins);
+    m_reservedWidth = std::max(winsWidth(), m_tw(5400));
+    m_wins->clear();
+    m_wins->setColumnHidden(4, hidden);
+    fitColumns(m_wins);
+    preferSize(m_wins, QSize(m_reservedWidth, m_tw(3600)));
+
+    // The tiers' column as wide as the money box a result shows under it.
+    m_money->setTitle(QStringLiteral("Played in every drawing since %1").arg(shortDateText(QDate(2026, 12, 30))));
+    for (QLabel *value : m_moneyValues)
+        value->setText(QStringLiteral("%1, not valued").arg(dollarText(-9999999)));
+    m_tiers->setMinimumWidth(std::max(m_tw(3000), m_money->minimumSizeHint().width()));
+    for (QLabel *value : m_moneyValues)
+        value->clear();
+}
+
 bool CheckTicketWindow::load()
 {
     if (!readHistory())
@@ -216,6 +255,7 @@ bool CheckTicketWindow::load()
     showGame();
     m_summary->setText(
         QStringLiteral("The ticket is checked against %1 stored drawings.").arg(groupedCount(m_history.size())));
+    reserveWinsWidth();
     openFitted();
     show();
     activateWindow();
@@ -275,16 +315,8 @@ void CheckTicketWindow::check()
     for (const Row &row : rows)
         addRow(m_wins, row.cells);
     fitColumns(m_wins);
-    // The list asks for room for every column it shows, so the window grows to show them.
-    // (The Drawn column stretches, so its width is measured from its texts.)
-    int drawn = m_wins->header()->sectionSizeHint(1);
-    for (int i = 0; i < m_wins->topLevelItemCount(); ++i)
-        drawn = std::max(drawn, m_wins->fontMetrics().horizontalAdvance(m_wins->topLevelItem(i)->text(1)) + m_tw(120));
-    int width = 2 * m_wins->frameWidth() + m_wins->verticalScrollBar()->sizeHint().width() + drawn + m_tw(180);
-    for (int c = 0; c < m_wins->columnCount(); ++c)
-        if (c != 1 && !m_wins->isColumnHidden(c))
-            width += m_wins->columnWidth(c);
-    preferSize(m_wins, QSize(std::max(width, m_tw(5400)), m_tw(3600)));
+    // A result wider than the room kept for one (see reserveWinsWidth) widens the window.
+    preferSize(m_wins, QSize(std::max(winsWidth(), m_reservedWidth), m_tw(3600)));
     m_tiers->clear();
     for (int i = 0; i < PrizeTierCount; ++i) {
         const auto tier = static_cast<PrizeTier>(i);

@@ -54,6 +54,9 @@ private:
     Question question() const;
     bool readHistory();
     void showGame();
+    // The width the list of wins asks for its rows, and the room kept for them at the start.
+    int winsWidth() const;
+    void reserveWinsWidth();
     // The stored drawings changed: the result is made again for the same ticket, or the
     // band says it is older when the boxes hold another one now.
     void historyChanged();
@@ -72,6 +75,7 @@ private:
     QPushButton *m_close = nullptr;
     QLabel *m_summary = nullptr;
     QTreeWidget *m_wins = nullptr;
+    int m_reservedWidth = 0;
     QTreeWidget *m_tiers = nullptr;
     QGroupBox *m_money = nullptr;
     // tickets, cost, fixed prizes, Double Play prizes, jackpots, net

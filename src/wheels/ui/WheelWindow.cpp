@@ -423,9 +423,13 @@ void WheelWindow::showWheel()
     }
     m_tickets->resizeColumnToContents(0);
     m_tickets->resizeColumnToContents(2);
-    // Room for the sentences as they wrap, and the list below them.
-    layout()->activate();
-    resize(size().expandedTo(sizeHint()));
+    // The sentences take their room from the list (down to a few rows), so that a window
+    // without room to spare keeps its size.
+    const int texts = m_result->heightForWidth(m_result->width()) + m_status->heightForWidth(m_status->width()) -
+                      m_status->fontMetrics().lineSpacing();
+    const int fewRows =
+        m_tickets->header()->sizeHint().height() + 2 * m_tickets->frameWidth() + 3 * m_tickets->fontMetrics().height();
+    m_tickets->setMinimumHeight(std::max(fewRows, m_tw(2400) - std::max(0, texts)));
 }
 
 void WheelWindow::setBusy(bool busy)
