@@ -174,7 +174,10 @@ WheelWindow::WheelWindow(const Services &services, const DrawingStore &store, QW
         {QStringLiteral("Ticket"), QStringLiteral("White numbers"), QStringLiteral("Powerball")});
     m_tickets->header()->setStretchLastSection(false);
     m_tickets->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-    m_tickets->setMinimumHeight(m_tw(2400));
+    // The list holds the room the sentences of a result (about eleven lines) and the band take until they are shown,
+    // so that the window does not grow when they are.
+    m_listRoom = m_tw(2400) + 11 * m_result->fontMetrics().lineSpacing();
+    m_tickets->setMinimumHeight(m_listRoom);
 
     m_checkTickets = makeButton(this, "CheckTickets", QStringLiteral("C&heck Tickets..."));
     m_print = makeButton(this, "Print", QStringLiteral("P&rint..."));
@@ -239,7 +242,9 @@ void WheelWindow::load()
 {
     m_status->setText(QStringLiteral("Type your numbers, choose the guarantee and press Build."));
     adjustSize();
+    // Room to spare for the band that says the history changed, so that it does not grow the window either.
     QSize wanted = size().expandedTo(QSize(m_tw(9000), m_tw(8400)));
+    wanted.setHeight(std::max(wanted.height(), height() + m_changed->sizeHint().height()));
     if (const QScreen *screen = this->screen())
         wanted = wanted.boundedTo(screen->availableSize());
     resize(wanted);
@@ -385,8 +390,10 @@ void WheelWindow::buildFinished(bool)
 void WheelWindow::historyChanged()
 {
     // A wheel rests on the current game alone: only new rules make it an older one.
-    if (!m_wheel.tickets.isEmpty() && m_follower->computedIsOld() && !(m_follower->latest().currentGame() == m_game))
+    if (!m_wheel.tickets.isEmpty() && m_follower->computedIsOld() && !(m_follower->latest().currentGame() == m_game)) {
         m_changed->showChange(m_follower->newDrawingsSinceComputed());
+        fitList();
+    }
 }
 
 WheelPrice WheelWindow::price() const
@@ -423,13 +430,20 @@ void WheelWindow::showWheel()
     }
     m_tickets->resizeColumnToContents(0);
     m_tickets->resizeColumnToContents(2);
-    // The sentences take their room from the list (down to a few rows), so that a window
-    // without room to spare keeps its size.
-    const int texts = m_result->heightForWidth(m_result->width()) + m_status->heightForWidth(m_status->width()) -
-                      m_status->fontMetrics().lineSpacing();
+    fitList();
+}
+
+void WheelWindow::fitList()
+{
+    // The sentences and the band take their room from the list (down to a few rows).
+    const int result = m_result->heightForWidth(m_result->width());
+    int texts = result + m_status->heightForWidth(m_status->width()) - m_status->fontMetrics().lineSpacing();
+    if (!m_changed->isHidden())
+        texts += m_changed->sizeHint().height() + layout()->spacing();
     const int fewRows =
         m_tickets->header()->sizeHint().height() + 2 * m_tickets->frameWidth() + 3 * m_tickets->fontMetrics().height();
-    m_tickets->setMinimumHeight(std::max(fewRows, m_tw(2400) - std::max(0, texts)));
+    m_result->setMinimumHeight(result);
+    m_tickets->setMinimumHeight(std::max(fewRows, m_listRoom - std::max(0, texts)));
 }
 
 void WheelWindow::setBusy(bool busy)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "services/BackgroundWork.h"
 #include "services/Services.h"
 #include "store/DrawingStore.h"
 #include "wheels/Wheel.h"
 #include "wheels/WheelText.h"
-#include "services/BackgroundWork.h"
 #include "widgets/Twips.h"
 
 #include <QWidget>
@@ -77,12 +77,15 @@ private:
     void showProgress();
     void buildFinished(bool cancelled);
     void showWheel();
+    // The list's least height: the room kept for the texts above it, less what they take.
+    void fitList();
     void setBusy(bool busy);
     // The stored drawings changed: a wheel of another game than today's says so.
     void historyChanged();
     void tell(const QString &text, MessageBoxes::Icon icon = MessageBoxes::Icon::None);
 
     Twips m_tw;
+    int m_listRoom = 0; // the list's least height before a result
     Services m_services;
     DrawingStore m_store;
     Game m_game = DesignGame; // the current game of the last wheel built
