@@ -94,7 +94,7 @@ ChancesWindow::~ChancesWindow()
 void ChancesWindow::buildControls()
 {
     auto *layout = new QVBoxLayout(this);
-    m_changedNote = new HistoryChangedNote(QStringLiteral("Compute &Again"), this);
+    m_changedNote = new HistoryChangedNote(QStringLiteral("Co&mpute Again"), this);
     layout->addWidget(m_changedNote);
     HistoryLine = new QLabel(this);
     HistoryLine->setObjectName(QStringLiteral("HistoryLine"));
