@@ -1,6 +1,7 @@
 #include "platform/PlatformServices.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -15,6 +16,41 @@ QDate SystemClock::today() const
 {
     return QDate::currentDate();
 }
+
+namespace {
+
+// Keeps the window of a box's parent open while the box is shown. A key that reaches the
+// window as the box goes (an Escape typed after the Return that answered it) would
+// otherwise close the window, and delete it, under the handler that showed the box and
+// the control that called that handler.
+class KeepOpenWhileShown : public QObject {
+public:
+    explicit KeepOpenWhileShown(QWidget *parent)
+        : m_window(parent ? parent->window() : nullptr)
+    {
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+    ~KeepOpenWhileShown() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
 
 std::unique_ptr<QMessageBox> makeTellBox(QWidget *parent, const QString &text, const QString &details,
                                          MessageBoxes::Icon icon)
@@ -34,6 +70,7 @@ std::unique_ptr<QMessageBox> makeTellBox(QWidget *parent, const QString &text, c
 void execAndDelete(std::unique_ptr<QMessageBox> made)
 {
     const QPointer<QMessageBox> box = made.release();
+    const KeepOpenWhileShown keepOpen(box->parentWidget());
     box->exec();
     delete box.data();
 }
@@ -51,6 +88,7 @@ void QtMessageBoxes::tellWithDetails(QWidget *parent, const QString &text, const
 bool QtMessageBoxes::ask(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, programTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    const KeepOpenWhileShown keepOpen(parent);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -58,6 +96,7 @@ bool QtMessageBoxes::askDefaultNo(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, programTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
+    const KeepOpenWhileShown keepOpen(parent);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -71,6 +110,7 @@ int QtMessageBoxes::choose(QWidget *parent, const QString &text, const QStringLi
     if (defaultChoice >= 0 && defaultChoice < buttons.size())
         box.setDefaultButton(buttons[defaultChoice]);
     box.setEscapeButton(QMessageBox::No);
+    const KeepOpenWhileShown keepOpen(parent);
     box.exec();
     return static_cast<int>(buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
 }
