@@ -1,4 +1,4 @@
-#include "cli/CommandLine.h"
+#include "CommandRun.h"
 #include "fakes/TestDatabase.h"
 #include "store/BundledHistory.h"
 #include "support/SettingsScope.h"
@@ -15,24 +15,10 @@ using namespace pbz::testing;
 
 namespace {
 
-struct CommandRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 // The command line run in this process, as main() runs it.
 CommandRun runCommand(const QStringList &arguments)
 {
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    CommandRun run;
-    run.status = CommandLine(QStringList{QStringLiteral("quorvane")} + arguments).run(out, err, QDate(2026, 8, 6), 5);
-    run.out = out.data();
-    run.err = err.data();
-    return run;
+    return pbz::testing::runCommand(arguments, 5);
 }
 
 } // namespace

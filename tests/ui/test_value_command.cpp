@@ -1,4 +1,4 @@
-#include "cli/CommandLine.h"
+#include "CommandRun.h"
 #include "fakes/TestDatabase.h"
 #include "store/BundledHistory.h"
 #include "support/SettingsScope.h"
@@ -15,30 +15,10 @@ using namespace pbz::testing;
 
 namespace {
 
-struct CommandRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 // The command line run in this process, as main() runs it.
 CommandRun runCommand(const QStringList &arguments)
 {
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    CommandRun run;
-    run.status = CommandLine(QStringList{QStringLiteral("quorvane")} + arguments).run(out, err, QDate(2026, 8, 6), 1);
-    run.out = out.data();
-    run.err = err.data();
-    return run;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return pbz::testing::runCommand(arguments, 1);
 }
 
 } // namespace
@@ -47,7 +27,7 @@ TEST(ValueCommand, BadArgumentsExitWithStatus2InOneLineAndChangeNothing)
 {
     SettingsScope settings;
     TestDatabase db(bundledDrawings(BundledHistory::Whole).mid(0, 20));
-    const QByteArray before = bytesOf(db.store.path());
+    const QByteArray before = fileBytes(db.store.path());
     struct Case {
         QStringList arguments;
         const char *message; // a part of the line
@@ -83,7 +63,8 @@ TEST(ValueCommand, BadArgumentsExitWithStatus2InOneLineAndChangeNothing)
         {{"stats", "--jackpot", jackpot}, "--jackpot belongs to the value command"},
         {{"chances", "--tax", "37"}, "--tax belongs to the value command"},
         {{"--sales", "100"}, "--sales belongs to the value command"},
-        {{"export", "--json"}, "--json belongs to the stats, check, picks, backtest, chances, patterns, update, wheel and value"},
+        {{"export", "--json"},
+         "--json belongs to the stats, check, picks, backtest, chances, patterns, update, wheel and value"},
     };
     for (const Case &c : cases) {
         const QStringList arguments = QStringList{"--database", db.store.path()} + c.arguments;
@@ -95,7 +76,7 @@ TEST(ValueCommand, BadArgumentsExitWithStatus2InOneLineAndChangeNothing)
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
     }
-    EXPECT_EQ(bytesOf(db.store.path()), before);
+    EXPECT_EQ(fileBytes(db.store.path()), before);
 
     // A missing database is said as chances says it, and not created.
     const QString missing = db.path("none/Powerball.db");

@@ -1,29 +1,13 @@
 #include "chances/ui/ChancesTableView.h"
 
+#include "widgets/SortableItem.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 
 namespace pbz {
-
-namespace {
-
-// A cell that sorts by its value where it has one (numbers, chances, money), else by its text.
-class ChancesItem : public QTableWidgetItem {
-public:
-    using QTableWidgetItem::QTableWidgetItem;
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        const QVariant a = data(Qt::UserRole);
-        const QVariant b = other.data(Qt::UserRole);
-        if (a.isValid() && b.isValid())
-            return a.toDouble() < b.toDouble();
-        return QTableWidgetItem::operator<(other);
-    }
-};
-
-} // namespace
 
 void fillChancesTable(QTableWidget *table, const ChancesTable &data, bool sortable)
 {
@@ -37,7 +21,7 @@ void fillChancesTable(QTableWidget *table, const ChancesTable &data, bool sortab
     for (int r = 0; r < data.rows.size(); ++r) {
         for (int c = 0; c < data.rows[r].size(); ++c) {
             const ChancesCell &cell = data.rows[r][c];
-            auto *item = new ChancesItem(chancesCellText(cell, locale));
+            auto *item = new SortableItem(chancesCellText(cell, locale));
             // A value cell sorts by its value also where its text says more ("<0.01%").
             if (cell.kind != ChancesCell::Kind::Text)
                 item->setData(Qt::UserRole, cell.value);

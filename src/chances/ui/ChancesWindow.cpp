@@ -2,12 +2,12 @@
 
 #include "chances/ui/ChancesCharts.h"
 #include "chances/ui/ChancesTableView.h"
-#include "chances/ui/ChartGrid.h"
 #include "platform/SystemSummaryPrinter.h"
 #include "services/TextFormat.h"
 #include "store/HistoryFollower.h"
 #include "store/SaveTarget.h"
 #include "tickets/ui/TicketValuePage.h"
+#include "widgets/ChartGrid.h"
 #include "widgets/HistoryChangedNote.h"
 #include "widgets/WindowKeys.h"
 #include "widgets/WindowPlacement.h"

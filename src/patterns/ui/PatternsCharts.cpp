@@ -6,62 +6,14 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QGridLayout>
 #include <QLineSeries>
 #include <QPalette>
-#include <QResizeEvent>
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
 namespace pbz {
-
-PatternChartGrid::PatternChartGrid(QWidget *parent, int columns, int columnWidth)
-    : QWidget(parent)
-    , m_grid(new QGridLayout(this))
-    , m_most(columns)
-    , m_columnWidth(columnWidth)
-    , m_columns(columns)
-{
-    m_grid->setContentsMargins(0, 0, 0, 0);
-}
-
-void PatternChartGrid::setCharts(const QVector<QWidget *> &charts)
-{
-    for (QWidget *chart : m_charts)
-        delete chart;
-    m_charts = charts;
-    for (QWidget *chart : m_charts)
-        chart->setParent(this);
-    place(m_columns);
-}
-
-void PatternChartGrid::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // As many columns as fit, with some room to spare before one more comes back, so that
-    // a scroll bar that comes and goes cannot switch the layout back and forth.
-    const int width = event->size().width();
-    int fit = std::clamp(width / m_columnWidth, 1, m_most);
-    if (fit > m_columns && width < fit * m_columnWidth + 40)
-        fit = m_columns;
-    if (fit != m_columns)
-        place(fit);
-}
-
-void PatternChartGrid::place(int columns)
-{
-    m_columns = columns;
-    while (QLayoutItem *item = m_grid->takeAt(0))
-        delete item;
-    for (int i = 0; i < m_charts.size(); ++i) {
-        m_grid->addWidget(m_charts[i], i / columns, i % columns);
-        m_charts[i]->show();
-    }
-    for (int c = 0; c < m_most; ++c)
-        m_grid->setColumnStretch(c, c < columns ? 1 : 0);
-}
 
 namespace {
 

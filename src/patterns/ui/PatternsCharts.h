@@ -11,30 +11,6 @@ class QGridLayout;
 
 namespace pbz {
 
-// Charts side by side, two to a row where there is room and one below the other where
-// there is not (a narrow window, large text).
-class PatternChartGrid : public QWidget {
-    Q_OBJECT
-public:
-    explicit PatternChartGrid(QWidget *parent = nullptr, int columns = 2, int columnWidth = 380);
-
-    // Replaces the charts (taking them over) and lays them out.
-    void setCharts(const QVector<QWidget *> &charts);
-    const QVector<QWidget *> &charts() const { return m_charts; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void place(int columns);
-
-    QGridLayout *m_grid;
-    QVector<QWidget *> m_charts;
-    int m_most;
-    int m_columnWidth;
-    int m_columns;
-};
-
 // How far each pair's count stands from its expectation, as a map of colours: a square
 // for each pair a < b, in steps of the pair's standard deviation.
 QWidget *makePairHeatMap(const PairsFigures &pairs, QWidget *parent);

@@ -6,7 +6,9 @@
 #include "store/DrawingHistory.h"
 #include "store/HistoryFollower.h"
 #include "store/SaveTarget.h"
+#include "widgets/ChartGrid.h"
 #include "widgets/HistoryChangedNote.h"
+#include "widgets/SortableItem.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QChart>
@@ -41,20 +43,6 @@ const char *const NoteNames[PatternsSectionCount] = {"PairsNotes", "SkipsNotes",
                                                      "ShapeRowsNotes"};
 // The table each tab exports.
 constexpr PatternsSection ExportedTable[PatternsWindow::LineupTab] = {PairsSection, SkipsSection, ShapeRowsSection};
-
-// A cell that sorts by its value where it has one, else by its text.
-class PatternItem : public QTableWidgetItem {
-public:
-    using QTableWidgetItem::QTableWidgetItem;
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        const QVariant a = data(Qt::UserRole);
-        const QVariant b = other.data(Qt::UserRole);
-        if (a.isValid() && b.isValid())
-            return a.toDouble() < b.toDouble();
-        return QTableWidgetItem::operator<(other);
-    }
-};
 
 QLabel *noteLabel(const char *name, QWidget *parent)
 {
@@ -159,11 +147,11 @@ void PatternsWindow::buildControls()
         column->addStretch(1);
         return scrolling(p);
     };
-    PairCharts = new PatternChartGrid(this);
+    PairCharts = new ChartGrid(this);
     PairCharts->setObjectName(QStringLiteral("PairCharts"));
-    WaitCharts = new PatternChartGrid(this);
+    WaitCharts = new ChartGrid(this);
     WaitCharts->setObjectName(QStringLiteral("WaitCharts"));
-    ShapeCharts = new PatternChartGrid(this);
+    ShapeCharts = new ChartGrid(this);
     ShapeCharts->setObjectName(QStringLiteral("ShapeCharts"));
     PatternsTabs->addTab(page({m_tables[PairsSection], m_notes[PairsSection], PairCharts}), QStringLiteral("P&airs"));
     PatternsTabs->addTab(page({m_tables[SkipsSection], m_notes[SkipsSection], WaitCharts, m_tables[WaitsSection],
@@ -226,7 +214,7 @@ QWidget *PatternsWindow::buildLineupPage()
             .arg(LineupSize)
             .arg(LineupSize - 1));
     column->addWidget(LineupIntro);
-    LineupCharts = new PatternChartGrid(page, 5, 180);
+    LineupCharts = new ChartGrid(page, 5, 180);
     LineupCharts->setObjectName(QStringLiteral("LineupCharts"));
     column->addWidget(LineupCharts, 1);
 
@@ -337,7 +325,7 @@ void PatternsWindow::fillTable(QTableWidget *table, const PatternsTable &data)
     for (int r = 0; r < data.rows.size(); ++r)
         for (int c = 0; c < data.rows[r].size(); ++c) {
             const PatternCell &cell = data.rows[r][c];
-            auto *item = new PatternItem(cell.text);
+            auto *item = new SortableItem(cell.text);
             if (cell.numeric || cell.sortKey != 0)
                 item->setData(Qt::UserRole, cell.sortKey);
             item->setTextAlignment((cell.numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);

@@ -24,7 +24,7 @@ namespace pbz {
 
 class HistoryChangedNote;
 class HistoryFollower;
-class PatternChartGrid;
+class ChartGrid;
 
 // The Patterns window: the pairs, waits and shapes players look for in the stored history,
 // each beside what fair drawings give era by era, on four tabs (Pairs, Skips, Shapes and
@@ -102,10 +102,10 @@ private:
     QTabWidget *PatternsTabs = nullptr;
     std::array<QTableWidget *, PatternsSectionCount> m_tables{};
     std::array<QLabel *, PatternsSectionCount> m_notes{};
-    PatternChartGrid *PairCharts = nullptr;
-    PatternChartGrid *WaitCharts = nullptr;
-    PatternChartGrid *ShapeCharts = nullptr;
-    PatternChartGrid *LineupCharts = nullptr;
+    ChartGrid *PairCharts = nullptr;
+    ChartGrid *WaitCharts = nullptr;
+    ChartGrid *ShapeCharts = nullptr;
+    ChartGrid *LineupCharts = nullptr;
     QLabel *LineupIntro = nullptr;
     QComboBox *LineupChoice = nullptr;
     QPushButton *LineupReveal = nullptr;

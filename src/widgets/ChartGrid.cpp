@@ -1,23 +1,25 @@
-#include "chances/ui/ChartGrid.h"
+#include "widgets/ChartGrid.h"
 
 #include <QGridLayout>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace pbz {
 
 namespace {
 
-// A chart narrower than this reads badly: its legend and axis titles are cut.
-constexpr int ColumnWidth = 380;
-// Two columns come back only with this much room to spare, so that a scroll bar that comes
-// and goes with the layout cannot switch it back and forth.
+// One more column comes back only with this much room to spare, so that a scroll bar that
+// comes and goes with the layout cannot switch it back and forth.
 constexpr int Hysteresis = 40;
 
 } // namespace
 
-ChartGrid::ChartGrid(QWidget *parent)
+ChartGrid::ChartGrid(QWidget *parent, int columns, int columnWidth)
     : QWidget(parent)
     , m_grid(new QGridLayout(this))
+    , m_most(columns)
+    , m_columnWidth(columnWidth)
+    , m_columns(columns)
 {
     m_grid->setContentsMargins(0, 0, 0, 0);
 }
@@ -36,10 +38,11 @@ void ChartGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int width = event->size().width();
-    if (m_columns == 2 && width < 2 * ColumnWidth)
-        place(1);
-    else if (m_columns == 1 && width >= 2 * ColumnWidth + Hysteresis)
-        place(2);
+    int fit = std::clamp(width / m_columnWidth, 1, m_most);
+    if (fit > m_columns && width < fit * m_columnWidth + Hysteresis)
+        fit = m_columns;
+    if (fit != m_columns)
+        place(fit);
 }
 
 void ChartGrid::place(int columns)
@@ -51,7 +54,7 @@ void ChartGrid::place(int columns)
         m_grid->addWidget(m_charts[i], i / columns, i % columns);
         m_charts[i]->show();
     }
-    for (int c = 0; c < 2; ++c)
+    for (int c = 0; c < m_most; ++c)
         m_grid->setColumnStretch(c, c < columns ? 1 : 0);
 }
 
