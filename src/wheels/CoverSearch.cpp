@@ -645,7 +645,8 @@ template <class F> void onThreads(int threads, std::size_t tasks, F &&run)
 // With a deadline: the first round shares up to two fifths of the time among its tasks
 // (no task more than three seconds); then two threads in three refine the smallest wheel
 // found (from the smallest of the moment, with moves and a seed of their own) and the
-// third runs again the first-round searches that did best, with new seeds, until the deadline.
+// third runs again the first-round searches that did best, with new seeds, until the deadline
+// (with fewer than three threads, the first runs each of them once before it refines).
 // With a step limit: each first-round task takes that many steps, then four refining tasks
 // from the smallest wheel of the first round.
 std::vector<PointSet> runPortfolio(const CoverSearchSettings &settings)
@@ -707,6 +708,17 @@ std::vector<PointSet> runPortfolio(const CoverSearchSettings &settings)
         // (in its orbits where it had a group); the others refine the smallest
         // wheel of the moment, until the deadline or until another search beats its wheel.
         const bool again = threads >= 3 && thread % 3 == 2 && tasks.size() > 1;
+        // With fewer than three threads there is no such thread: the first runs those three
+        // once each, a tenth of the time limit apiece, before it refines.
+        if (threads < 3 && thread == 0 && tasks.size() > 1)
+            for (std::size_t round = 0; round < 3 && !portfolio.stopped(0) && Clock::now() < settings.deadline;
+                 ++round) {
+                Task t;
+                t.index = refineIndex++;
+                t.group = rerun(round).group;
+                t.moves = rerun(round).moves;
+                runTask(portfolio, t, std::min(settings.deadline, Clock::now() + limit / 10), 0);
+            }
         for (std::size_t round = static_cast<std::size_t>(thread);
              !portfolio.stopped(0) && Clock::now() < settings.deadline; ++round) {
             Task t;
