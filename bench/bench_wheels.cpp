@@ -1,10 +1,11 @@
-// quorvane_wheel_bench [SECONDS]: builds each covering "T if T" of the table below on every
+// quorvane_wheel_bench [SECONDS [V,T...]]: builds each covering "T if T" of the table below on every
 // processor this process may run on (its affinity mask: run it under taskset -c 0 for one
 // core), with the wheel's default time limit (or SECONDS), as the command line builds it,
 // and prints its size beside the best known size and the Schönheim bound, the seconds it
 // took (search and check), and whether it meets its target. On more than one core: the
 // best known size for C(v,5,3) up to v = 20 and C(v,5,4) up to v = 16, within 2% of it
 // for C(v,5,3) up to 25 and C(v,5,4) up to 20. On one core: within 5% of it for all.
+// With V,T pairs after the seconds, builds only those coverings C(V,5,T).
 // Exits 1 when a wheel fails its check or misses a target.
 
 #include "wheels/Wheel.h"
@@ -28,6 +29,16 @@ int main(int argc, char **argv)
         coverings.push_back({v, 3});
     for (int v = 6; v <= 20; ++v)
         coverings.push_back({v, 4});
+    if (argc > 2) {
+        coverings.clear();
+        for (int i = 2; i < argc; ++i) {
+            Covering c{};
+            if (std::sscanf(argv[i], "%d,%d", &c.v, &c.t) == 2 && c.v >= 6 && c.v <= 30 && c.t >= 2 && c.t <= 4)
+                coverings.push_back(c);
+            else
+                std::fprintf(stderr, "ignored %s: not V,T with 6 <= V <= 30 and 2 <= T <= 4\n", argv[i]);
+        }
+    }
     std::printf("%d %s, time limit %.1f s, seed 1.\n\n", threads, threads == 1 ? "core" : "cores", seconds);
     std::printf("%-10s %6s %6s %6s %8s %8s  %s\n", "covering", "size", "best", "bound", "seconds", "vs best", "target");
     int failures = 0;

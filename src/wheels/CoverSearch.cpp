@@ -357,6 +357,7 @@ public:
     }
 
     std::uint64_t steps() const { return m_steps; }
+    int heldSize() const { return m_heldSize; }
 
 private:
     static constexpr int StepsBetweenLooks = 16;
@@ -586,8 +587,9 @@ Moves plainMoves(int i)
 // Built twice: with the processor's population count where it has one (every x86-64
 // processor since about 2008), and without; the loader picks the one that runs here.
 // Everything the search calls is inlined into each, so both keep their own loops.
-[[gnu::target_clones("popcnt", "default"), gnu::flatten]] void runTask(Portfolio &portfolio, const Task &task,
-                                                                       Clock::time_point deadline, std::uint64_t steps)
+// Returns the size of the smallest wheel the task held (0: none).
+[[gnu::target_clones("popcnt", "default"), gnu::flatten]] int runTask(Portfolio &portfolio, const Task &task,
+                                                                      Clock::time_point deadline, std::uint64_t steps)
 {
     static const PointGroup none;
     const std::vector<PointSet> start = task.fromBest ? portfolio.best() : std::vector<PointSet>{};
@@ -596,6 +598,7 @@ Moves plainMoves(int i)
     search.run(start);
     if (portfolio.s.stepsTaken)
         *portfolio.s.stepsTaken += search.steps();
+    return search.heldSize();
 }
 
 // The schedule's first round: plain searches with each kind of move from greedy wheels,
@@ -642,7 +645,8 @@ template <class F> void onThreads(int threads, std::size_t tasks, F &&run)
 // With a deadline: the first round shares up to two fifths of the time among its tasks
 // (no task more than three seconds); then two threads in three refine the smallest wheel
 // found (from the smallest of the moment, with moves and a seed of their own) and the
-// third runs the searches of the first round again with new seeds, until the deadline.
+// third runs again the first-round searches that did best, with new seeds, until the deadline
+// (with fewer than three threads, the first runs each of them once before it refines).
 // With a step limit: each first-round task takes that many steps, then four refining tasks
 // from the smallest wheel of the first round.
 std::vector<PointSet> runPortfolio(const CoverSearchSettings &settings)
@@ -678,16 +682,43 @@ std::vector<PointSet> runPortfolio(const CoverSearchSettings &settings)
                                     std::chrono::milliseconds(20), std::chrono::seconds(3));
     std::atomic<std::size_t> next{0};
     std::atomic<int> refineIndex{static_cast<int>(tasks.size())};
+    // The size each first-round task reached (INT_MAX: not yet), to run the best again.
+    std::vector<std::atomic<int>> reached(tasks.size());
+    for (std::atomic<int> &r : reached)
+        r = INT_MAX;
+    // The first-round task of a later round: one of the three whose wheels were smallest.
+    const auto rerun = [&](std::size_t round) -> const Task & {
+        std::vector<std::pair<int, std::size_t>> ranked;
+        for (std::size_t i = 1; i < tasks.size(); ++i)
+            ranked.push_back({reached[i].load(), i});
+        const std::size_t take = std::min<std::size_t>(3, ranked.size());
+        std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(take), ranked.end());
+        return tasks[ranked[round % take].second];
+    };
     const auto worker = [&](int thread) {
         for (std::size_t i = next++; i < tasks.size(); i = next++) {
             if (portfolio.stopped(0))
                 return;
-            runTask(portfolio, tasks[i], std::min(settings.deadline, Clock::now() + slice), 0);
+            const int size = runTask(portfolio, tasks[i], std::min(settings.deadline, Clock::now() + slice), 0);
+            if (size > 0)
+                reached[i] = size;
         }
-        // Then one thread in three (none of fewer than three) runs the searches of the
-        // first round again with new seeds, a slice each; the others refine the smallest
+        // Then one thread in three (none of fewer than three) runs again, with new seeds and
+        // a slice each, the three searches of the first round whose wheels were smallest
+        // (in its orbits where it had a group); the others refine the smallest
         // wheel of the moment, until the deadline or until another search beats its wheel.
         const bool again = threads >= 3 && thread % 3 == 2 && tasks.size() > 1;
+        // With fewer than three threads there is no such thread: the first runs those three
+        // once each, a tenth of the time limit apiece, before it refines.
+        if (threads < 3 && thread == 0 && tasks.size() > 1)
+            for (std::size_t round = 0; round < 3 && !portfolio.stopped(0) && Clock::now() < settings.deadline;
+                 ++round) {
+                Task t;
+                t.index = refineIndex++;
+                t.group = rerun(round).group;
+                t.moves = rerun(round).moves;
+                runTask(portfolio, t, std::min(settings.deadline, Clock::now() + limit / 10), 0);
+            }
         for (std::size_t round = static_cast<std::size_t>(thread);
              !portfolio.stopped(0) && Clock::now() < settings.deadline; ++round) {
             Task t;
@@ -697,7 +728,7 @@ std::vector<PointSet> runPortfolio(const CoverSearchSettings &settings)
                 t.moves = plainMoves(t.index);
                 runTask(portfolio, t, settings.deadline, 0);
             } else {
-                const Task &first = tasks[1 + round % (tasks.size() - 1)];
+                const Task &first = rerun(round);
                 t.group = first.group;
                 t.moves = first.moves;
                 runTask(portfolio, t, std::min(settings.deadline, Clock::now() + slice), 0);
