@@ -2,6 +2,7 @@
 
 #include "chances/ChancesReport.h"
 #include "cli/CommandOutput.h"
+#include "cli/CommandSupport.h"
 #include "cli/SubcommandTable.h"
 #include "services/TextFormat.h"
 #include "store/DrawingStore.h"
@@ -12,21 +13,11 @@ namespace pbz {
 
 int runChancesCommand(const QString &database, quint64 seed, bool json, QIODevice &out, QIODevice &err)
 {
-    const DrawingStore store(database);
-    if (!store.exists()) {
-        tellError(err, missingDatabaseMessage(database));
+    DrawingHistory drawings;
+    if (!readHistory(database, &drawings, err))
         return 1;
-    }
-    QString error;
-    const std::optional<DrawingHistory> drawings = DrawingHistory::read(store, &error);
-    if (!drawings) {
-        tellError(err, error);
-        return 1;
-    }
-    const ChancesHistory history = analyseHistory(*drawings);
+    const ChancesHistory history = analyseHistory(drawings);
     const int skipped = history.skipped;
-    for (const QString &warning : drawings->leftOutWarnings())
-        tellError(err, warning);
     RandomSource random(seed);
     const SimulatedChances simulated = *simulateFairHistories(history, DefaultFairHistories, random);
     const PrizeTable prizes = loadPrizes(err);

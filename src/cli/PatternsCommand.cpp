@@ -1,8 +1,8 @@
 #include "cli/PatternsCommand.h"
 
 #include "cli/CommandOutput.h"
-#include "cli/SubcommandTable.h"
 #include "cli/CommandSupport.h"
+#include "cli/SubcommandTable.h"
 #include "patterns/PatternsReport.h"
 #include "services/TextFormat.h"
 #include "store/DrawingStore.h"
@@ -14,20 +14,10 @@ namespace pbz {
 int runPatternsCommand(const QString &database, const QDate &since, quint64 seed, bool json, QIODevice &out,
                        QIODevice &err)
 {
-    const DrawingStore store(database);
-    if (!store.exists()) {
-        tellError(err, missingDatabaseMessage(database));
+    DrawingHistory drawings;
+    if (!readHistory(database, &drawings, err))
         return 1;
-    }
-    QString error;
-    const std::optional<DrawingHistory> drawings = DrawingHistory::read(store, &error);
-    if (!drawings) {
-        tellError(err, error);
-        return 1;
-    }
-    for (const QString &warning : drawings->leftOutWarnings())
-        tellError(err, warning);
-    const PatternsHistory history = analysePatterns(*drawings, since);
+    const PatternsHistory history = analysePatterns(drawings, since);
     RandomSource random(seed);
     const SimulatedPatterns simulated = *simulatePatterns(history, DefaultPatternHistories, random);
     // The line-up from the stream after the fair histories'.

@@ -20,7 +20,8 @@ struct HistoryChange {
     bool historyChanged() const { return drawingsAdded > 0 || addOnsAdded > 0 || created || external; }
     // True when the kept picks (or their scores) may differ.
     bool journalChanged() const { return picksChanged || picksScored > 0 || historyChanged(); }
-    bool any() const { return historyChanged() || journalChanged(); }
+    // Whether anything changed: a change of the drawings changes what the journal shows.
+    bool any() const { return journalChanged(); }
 };
 
 // The one way the program learns that the drawing database changed. Every write of the
