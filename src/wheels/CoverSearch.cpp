@@ -1,6 +1,7 @@
 #include "wheels/CoverSearch.h"
 
 #include "services/RandomSource.h"
+#include "wheels/ExactDesign.h"
 #include "wheels/PointGroup.h"
 
 #include <algorithm>
@@ -255,6 +256,7 @@ struct Task {
     Moves moves;
     bool fromBest = false; // starts from the smallest wheel found so far
     bool mustFinish = false;
+    int designPoints = 0; // when not 0: a Steiner system on that many points (v or v + 1)
     int index = 0; // its place in the schedule: among equal wheels the earlier task's is kept
     Clock::duration slice{};
 };
@@ -609,9 +611,35 @@ Moves plainMoves(int i)
 // processor since about 2008), and without; the loader picks the one that runs here.
 // Everything the search calls is inlined into each, so both keep their own loops.
 // Returns the size of the smallest wheel the task held (0: none).
+// A Steiner system on task.designPoints points, in the orbits of the groups of that many
+// points, the largest first (the fewer the orbits, the smaller the exact cover), each given
+// a bounded search; on v + 1 points the last point is dropped. Where such a system exists
+// it is often found in milliseconds, and on v points no wheel can be smaller.
+int runDesignTask(Portfolio &portfolio, const Task &task, Clock::time_point deadline)
+{
+    constexpr std::uint64_t NodesPerGroup = 20000;
+    const CoverSearchSettings &s = portfolio.s;
+    const std::function<bool()> stopped = [&] { return portfolio.stopped(task.index) || Clock::now() >= deadline; };
+    const auto groups = wheelGroups(task.designPoints);
+    for (auto group = groups.rbegin(); group != groups.rend() && !stopped(); ++group) {
+        std::vector<PointSet> design = steinerSystemInOrbits(task.designPoints, s.ticketSize, s.match, **group,
+                                                             taskSeed(s.seed, task.index), NodesPerGroup, stopped);
+        if (design.empty())
+            continue;
+        if (task.designPoints > s.points)
+            design = withoutLastPoint(design, s.points);
+        const auto size = static_cast<int>(design.size());
+        portfolio.offer(std::move(design), task.index);
+        return size;
+    }
+    return 0;
+}
+
 [[gnu::target_clones("popcnt", "default"), gnu::flatten]] int runTask(Portfolio &portfolio, const Task &task,
                                                                       Clock::time_point deadline, std::uint64_t steps)
 {
+    if (task.designPoints != 0)
+        return runDesignTask(portfolio, task, deadline);
     static const PointGroup none;
     const std::vector<PointSet> start = task.fromBest ? portfolio.best() : std::vector<PointSet>{};
     Search search(portfolio, task, task.group ? *task.group : none, taskSeed(portfolio.s.seed, task.index), deadline,
@@ -622,11 +650,20 @@ Moves plainMoves(int i)
     return search.heldSize();
 }
 
-// The schedule's first round: plain searches with each kind of move from greedy wheels,
-// and a search in the orbits of each group.
+// The schedule's first round: for a wheel "T if T" where the counts allow a Steiner system
+// on v or v + 1 points, a search for one; then plain searches with each kind of move from
+// greedy wheels, and a search in the orbits of each group.
 std::vector<Task> firstRound(const CoverSearchSettings &s)
 {
     std::vector<Task> tasks;
+    if (s.match == s.drawn)
+        for (const int w : {s.points, s.points + 1})
+            if (steinerCountsAdmit(w, s.ticketSize, s.match)) {
+                Task t;
+                t.designPoints = w;
+                tasks.push_back(t);
+            }
+    const std::size_t firstPlain = tasks.size();
     const auto plain = [&](int variant) {
         Task t;
         t.moves = plainMoves(variant);
@@ -643,7 +680,7 @@ std::vector<Task> firstRound(const CoverSearchSettings &s)
     plain(3);
     for (std::size_t i = 0; i < tasks.size(); ++i)
         tasks[i].index = static_cast<int>(i);
-    tasks.front().mustFinish = true; // there is always a wheel, however early the deadline
+    tasks[firstPlain].mustFinish = true; // there is always a wheel, however early the deadline
     return tasks;
 }
 
@@ -710,8 +747,9 @@ std::vector<PointSet> runPortfolio(const CoverSearchSettings &settings)
     // The first-round task of a later round: one of the three whose wheels were smallest.
     const auto rerun = [&](std::size_t round) -> const Task & {
         std::vector<std::pair<int, std::size_t>> ranked;
-        for (std::size_t i = 1; i < tasks.size(); ++i)
-            ranked.push_back({reached[i].load(), i});
+        for (std::size_t i = 0; i < tasks.size(); ++i)
+            if (!tasks[i].mustFinish && tasks[i].designPoints == 0)
+                ranked.push_back({reached[i].load(), i});
         const std::size_t take = std::min<std::size_t>(3, ranked.size());
         std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(take), ranked.end());
         return tasks[ranked[round % take].second];

@@ -38,8 +38,9 @@ struct CoverSearchSettings {
 // unmet), then, with one ticket fewer than the smallest it held, searches locally on the
 // unmet sets: tickets trade one number at a time until no set is unmet, and again with one
 // fewer. The first searches run side by side from the start: plain ones with several kinds
-// of moves, and one in the orbits of each of several groups of the numbers (rotations,
-// equal cycles, affine maps). The rest of the time refines the smallest
+// of moves, one in the orbits of each of several groups of the numbers (rotations, equal
+// cycles, affine maps), and for "T if T", where the counts allow one, an exact search for a
+// Steiner system in a group's orbits (on v numbers, or on v + 1 with one dropped). The rest of the time refines the smallest
 // wheel found, from the latest one each time. Returns the smallest wheel found, also when
 // cancelled or stopped (nothing when cancelled before the first wheel is whole). The
 // caller checks it (checkCover) before use. Needs 1 <= T <= M <= ticketSize <= 5,

@@ -4,6 +4,8 @@
 #include "wheels/CoverCheck.h"
 #include "wheels/CoverSearch.h"
 #include "wheels/CoveringBounds.h"
+#include "wheels/ExactDesign.h"
+#include "wheels/PointGroup.h"
 #include "wheels/Wheel.h"
 #include "wheels/WheelText.h"
 
@@ -289,6 +291,79 @@ TEST(WheelSearch, BuildsTheKnownSmallDesigns)
         for (const PointSet t : wheel)
             EXPECT_EQ(pointCount(t), 5);
     }
+}
+
+TEST(SteinerSystems, TheCountsThatAllowOne)
+{
+    struct Case {
+        int v, k, t;
+        bool admitted;
+    };
+    for (const Case &c : {Case{26, 5, 3, true}, Case{25, 5, 3, false}, Case{17, 5, 3, true}, Case{23, 5, 4, true},
+                          Case{22, 5, 4, false}, Case{21, 5, 2, true}, Case{25, 5, 2, true}, Case{20, 5, 2, false},
+                          Case{14, 4, 3, true}, Case{16, 4, 3, true}, Case{15, 4, 3, false}, Case{26, 5, 5, false}})
+        EXPECT_EQ(steinerCountsAdmit(c.v, c.k, c.t), c.admitted) << c.v << " " << c.k << " " << c.t;
+}
+
+TEST(SteinerSystems, FoundInAGroupsOrbitsWithEverySetOnExactlyOneTicket)
+{
+    struct Case {
+        int v, k, t;
+    };
+    for (const Case &c : {Case{26, 5, 3}, Case{17, 5, 3}, Case{11, 5, 4}, Case{23, 5, 4}, Case{21, 5, 2},
+                          Case{25, 5, 2}, Case{14, 4, 3}}) {
+        SCOPED_TRACE(::testing::Message() << "S(" << c.t << "," << c.k << "," << c.v << ")");
+        std::vector<PointSet> design;
+        const auto groups = wheelGroups(c.v);
+        for (auto g = groups.rbegin(); g != groups.rend() && design.empty(); ++g)
+            design = steinerSystemInOrbits(c.v, c.k, c.t, **g, 1, 20000, [] { return false; });
+        ASSERT_EQ(static_cast<std::int64_t>(design.size()), binomial(c.v, c.t) / binomial(c.k, c.t));
+        std::vector<int> times(static_cast<std::size_t>(binomial(c.v, c.t)), 0);
+        for (const PointSet ticket : design) {
+            EXPECT_EQ(pointCount(ticket), c.k);
+            EXPECT_EQ(ticket & ~allPoints(c.v), 0u);
+            for (const std::vector<int> &sub : allCombinations(c.k, c.t)) {
+                std::vector<int> points;
+                for (PointSet x = ticket; x != 0; x &= x - 1)
+                    points.push_back(std::countr_zero(x));
+                PointSet set = 0;
+                for (const int i : sub)
+                    set |= PointSet{1} << points[static_cast<std::size_t>(i)];
+                ++times[static_cast<std::size_t>(subsetRank(set))];
+            }
+        }
+        EXPECT_TRUE(std::all_of(times.begin(), times.end(), [](int n) { return n == 1; }));
+    }
+    // A group with no such system in its orbits gives nothing: the rotation of 25 of the 26 points.
+    const auto groups = wheelGroups(26);
+    const auto cycle = std::find_if(groups.begin(), groups.end(), [](const auto &g) { return g->name() == "cycle 25"; });
+    ASSERT_NE(cycle, groups.end());
+    EXPECT_TRUE(steinerSystemInOrbits(26, 5, 3, **cycle, 1, 1'000'000, [] { return false; }).empty());
+}
+
+TEST(WheelSearch, ASteinerSystemGivesTheBoundAndOneNumberFewerGivesAWheelToo)
+{
+    // C(26,5,3) = 260, the Schonheim bound: the search stops on it before the local
+    // searches have taken a step. Dropping a number from it gives 260 tickets for 25.
+    CoverSearchSettings settings;
+    settings.points = 26;
+    settings.match = 3;
+    settings.drawn = 3;
+    settings.moveLimit = 100'000;
+    settings.target = schonheimBound(26, 5, 3);
+    std::atomic<std::uint64_t> steps{0};
+    settings.stepsTaken = &steps;
+    const std::vector<PointSet> wheel = searchCover(settings);
+    EXPECT_EQ(wheel.size(), 260u);
+    EXPECT_EQ(checkCover(26, wheel, 3, 3).missed, 0);
+    EXPECT_EQ(steps.load(), 0u);
+
+    settings.points = 25;
+    settings.moveLimit = 1;
+    settings.target = 1;
+    const std::vector<PointSet> fewer = searchCover(settings);
+    EXPECT_LE(fewer.size(), 260u);
+    EXPECT_EQ(checkCover(25, fewer, 3, 3).missed, 0);
 }
 
 TEST(WheelSearch, TheSameSeedGivesTheSameWheel)
