@@ -1,6 +1,7 @@
 #include "wheels/CoverSearch.h"
 
 #include "services/RandomSource.h"
+#include "wheels/CoveringBounds.h"
 #include "wheels/ExactDesign.h"
 #include "wheels/PointGroup.h"
 
@@ -256,7 +257,7 @@ struct Task {
     Moves moves;
     bool fromBest = false; // starts from the smallest wheel found so far
     bool mustFinish = false;
-    int designPoints = 0; // when not 0: a Steiner system on that many points (v or v + 1)
+    int designPoints = 0; // when not 0: a Steiner system on that many points (v - 2 to v + 1)
     int index = 0; // its place in the schedule: among equal wheels the earlier task's is kept
     Clock::duration slice{};
 };
@@ -613,9 +614,11 @@ Moves plainMoves(int i)
 // Returns the size of the smallest wheel the task held (0: none).
 // A Steiner system on task.designPoints points, in the orbits of the groups of that many
 // points, the largest first (the fewer the orbits, the smaller the exact cover), each given
-// a bounded search; on v + 1 points the last point is dropped. Where such a system exists
-// it is often found in milliseconds, and on v points no wheel can be smaller.
-int runDesignTask(Portfolio &portfolio, const Task &task, Clock::time_point deadline)
+// a bounded search. Where one exists it is often found in milliseconds. On v points no wheel
+// can be smaller. On v + 1 points the last point is dropped. On v - 1 or v - 2 points the
+// missing points are added one at a time (C(v,k,t) <= C(v-1,k,t) + C(v-1,k-1,t-1)), the
+// shorter wheel for each searched for with a quarter of the time left.
+int runDesignTask(Portfolio &portfolio, const Task &task, Clock::time_point deadline, std::uint64_t steps)
 {
     constexpr std::uint64_t NodesPerGroup = 20000;
     const CoverSearchSettings &s = portfolio.s;
@@ -628,6 +631,31 @@ int runDesignTask(Portfolio &portfolio, const Task &task, Clock::time_point dead
             continue;
         if (task.designPoints > s.points)
             design = withoutLastPoint(design, s.points);
+        // Each point added: the sets of T points holding it are met by a wheel "T-1 if T-1"
+        // on the points before it, of tickets one point shorter, each given the new point.
+        for (int added = task.designPoints; added < s.points; ++added) {
+            CoverSearchSettings rest;
+            rest.points = added;
+            rest.match = s.match - 1;
+            rest.drawn = s.drawn - 1;
+            rest.ticketSize = s.ticketSize - 1;
+            rest.seed = taskSeed(s.seed, task.index);
+            rest.target = static_cast<int>(schonheimBound(rest.points, rest.ticketSize, rest.match));
+            rest.cancel = s.cancel;
+            rest.stepsTaken = s.stepsTaken;
+            if (portfolio.timed) {
+                const Clock::time_point now = Clock::now();
+                rest.deadline = std::min(s.deadline, std::max(deadline, now + (s.deadline - now) / 4));
+            } else {
+                rest.moveLimit = steps;
+            }
+            const std::vector<PointSet> shorter = searchCover(rest);
+            if (shorter.empty() || portfolio.stopped(task.index))
+                return 0;
+            for (const PointSet ticket : shorter)
+                design.push_back(ticket | PointSet{1} << added);
+        }
+        std::sort(design.begin(), design.end());
         const auto size = static_cast<int>(design.size());
         portfolio.offer(std::move(design), task.index);
         return size;
@@ -639,7 +667,7 @@ int runDesignTask(Portfolio &portfolio, const Task &task, Clock::time_point dead
                                                                       Clock::time_point deadline, std::uint64_t steps)
 {
     if (task.designPoints != 0)
-        return runDesignTask(portfolio, task, deadline);
+        return runDesignTask(portfolio, task, deadline, steps);
     static const PointGroup none;
     const std::vector<PointSet> start = task.fromBest ? portfolio.best() : std::vector<PointSet>{};
     Search search(portfolio, task, task.group ? *task.group : none, taskSeed(portfolio.s.seed, task.index), deadline,
@@ -650,15 +678,29 @@ int runDesignTask(Portfolio &portfolio, const Task &task, Clock::time_point dead
     return search.heldSize();
 }
 
+// Whether a Steiner system on w points can give a wheel near the Schonheim bound: with
+// points to add, the fewest tickets it could give (the system, and for each point added the
+// Schonheim bound of its shorter wheel) at most an eighth above the bound for v. Further
+// above it the local searches do better, and the shorter wheels would take their time.
+bool designWorthAdding(int w, const CoverSearchSettings &s)
+{
+    const int k = s.ticketSize;
+    const int t = s.match;
+    std::int64_t fewest = binomial(w, t) / binomial(k, t);
+    for (int added = w; added < s.points; ++added)
+        fewest += schonheimBound(added, k - 1, t - 1);
+    return 8 * fewest <= 9 * schonheimBound(s.points, k, t);
+}
+
 // The schedule's first round: for a wheel "T if T" where the counts allow a Steiner system
-// on v or v + 1 points, a search for one; then plain searches with each kind of move from
+// on v - 2 to v + 1 points, a search for one; then plain searches with each kind of move from
 // greedy wheels, and a search in the orbits of each group.
 std::vector<Task> firstRound(const CoverSearchSettings &s)
 {
     std::vector<Task> tasks;
     if (s.match == s.drawn)
-        for (const int w : {s.points, s.points + 1})
-            if (steinerCountsAdmit(w, s.ticketSize, s.match)) {
+        for (const int w : {s.points, s.points + 1, s.points - 1, s.points - 2})
+            if (steinerCountsAdmit(w, s.ticketSize, s.match) && designWorthAdding(w, s)) {
                 Task t;
                 t.designPoints = w;
                 tasks.push_back(t);

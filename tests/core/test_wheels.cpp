@@ -341,7 +341,7 @@ TEST(SteinerSystems, FoundInAGroupsOrbitsWithEverySetOnExactlyOneTicket)
     EXPECT_TRUE(steinerSystemInOrbits(26, 5, 3, **cycle, 1, 1'000'000, [] { return false; }).empty());
 }
 
-TEST(WheelSearch, ASteinerSystemGivesTheBoundAndOneNumberFewerGivesAWheelToo)
+TEST(WheelSearch, ASteinerSystemGivesTheBoundAndWheelsForOneNumberFewerOrMore)
 {
     // C(26,5,3) = 260, the Schonheim bound: the search stops on it before the local
     // searches have taken a step. Dropping a number from it gives 260 tickets for 25.
@@ -364,6 +364,15 @@ TEST(WheelSearch, ASteinerSystemGivesTheBoundAndOneNumberFewerGivesAWheelToo)
     const std::vector<PointSet> fewer = searchCover(settings);
     EXPECT_LE(fewer.size(), 260u);
     EXPECT_EQ(checkCover(25, fewer, 3, 3).missed, 0);
+
+    // One number more: the 260 and, for the triples holding the new number, the 59 pairs
+    // of tickets of four (C(26,4,2)) with it: 319, the Schonheim bound for 27.
+    settings.points = 27;
+    settings.moveLimit = 100'000;
+    settings.target = schonheimBound(27, 5, 3);
+    const std::vector<PointSet> more = searchCover(settings);
+    EXPECT_EQ(more.size(), 319u);
+    EXPECT_EQ(checkCover(27, more, 3, 3).missed, 0);
 }
 
 TEST(WheelSearch, TheSameSeedGivesTheSameWheel)
