@@ -800,7 +800,10 @@ std::vector<PointSet> runPortfolio(const CoverSearchSettings &settings)
         for (std::size_t i = next++; i < tasks.size(); i = next++) {
             if (portfolio.stopped(0))
                 return;
-            const int size = runTask(portfolio, tasks[i], std::min(settings.deadline, Clock::now() + slice), 0);
+            // A Steiner system, where one exists, is found in milliseconds on a fast processor;
+            // its search gets a tenth of the time at least, for slower ones.
+            const Clock::duration share = tasks[i].designPoints != 0 ? std::max(slice, limit / 10) : slice;
+            const int size = runTask(portfolio, tasks[i], std::min(settings.deadline, Clock::now() + share), 0);
             if (size > 0)
                 reached[i] = size;
         }
