@@ -678,6 +678,14 @@ int runDesignTask(Portfolio &portfolio, const Task &task, Clock::time_point dead
     return search.heldSize();
 }
 
+// The systems the counts allow that complete searches have shown not to exist: S(4,5,15)
+// and S(4,5,17). Looking for them would only take a share of the time; the others are
+// looked for.
+bool provedAbsent(int w, int k, int t)
+{
+    return k == 5 && t == 4 && (w == 15 || w == 17);
+}
+
 // Whether a Steiner system on w points can give a wheel near the Schonheim bound: with
 // points to add, the fewest tickets it could give (the system, and for each point added the
 // Schonheim bound of its shorter wheel) at most an eighth above the bound for v. Further
@@ -700,7 +708,8 @@ std::vector<Task> firstRound(const CoverSearchSettings &s)
     std::vector<Task> tasks;
     if (s.match == s.drawn)
         for (const int w : {s.points, s.points + 1, s.points - 1, s.points - 2})
-            if (steinerCountsAdmit(w, s.ticketSize, s.match) && designWorthAdding(w, s)) {
+            if (steinerCountsAdmit(w, s.ticketSize, s.match) && !provedAbsent(w, s.ticketSize, s.match) &&
+                designWorthAdding(w, s)) {
                 Task t;
                 t.designPoints = w;
                 tasks.push_back(t);
