@@ -608,16 +608,46 @@ Moves plainMoves(int i)
     return variants[static_cast<std::size_t>(i) % std::size(variants)];
 }
 
-// Built twice: with the processor's population count where it has one (every x86-64
-// processor since about 2008), and without; the loader picks the one that runs here.
-// Everything the search calls is inlined into each, so both keep their own loops.
-// Returns the size of the smallest wheel the task held (0: none).
+// A wheel for every point below v from one for the points below `from`: each point added
+// gets a wheel "T-1 if T-1" of tickets one point shorter on the points before it, each
+// ticket given the new point, for the sets of T points that hold it (C(v,k,t) <=
+// C(v-1,k,t) + C(v-1,k-1,t-1)). Each shorter wheel is searched for with a quarter of the
+// time left (at least until `deadline`), or with `steps` steps. Nothing when stopped.
+std::vector<PointSet> withPointsAdded(std::vector<PointSet> wheel, int from, Portfolio &portfolio, const Task &task,
+                                      Clock::time_point deadline, std::uint64_t steps)
+{
+    const CoverSearchSettings &s = portfolio.s;
+    for (int added = from; added < s.points; ++added) {
+        CoverSearchSettings shorter;
+        shorter.points = added;
+        shorter.match = s.match - 1;
+        shorter.drawn = s.drawn - 1;
+        shorter.ticketSize = s.ticketSize - 1;
+        shorter.seed = taskSeed(s.seed, task.index);
+        shorter.target = static_cast<int>(schonheimBound(shorter.points, shorter.ticketSize, shorter.match));
+        shorter.cancel = s.cancel;
+        shorter.stepsTaken = s.stepsTaken;
+        if (portfolio.timed) {
+            const Clock::time_point now = Clock::now();
+            shorter.deadline = std::min(s.deadline, std::max(deadline, now + (s.deadline - now) / 4));
+        } else {
+            shorter.moveLimit = steps;
+        }
+        const std::vector<PointSet> tickets = searchCover(shorter);
+        if (tickets.empty() || portfolio.stopped(task.index))
+            return {};
+        for (const PointSet ticket : tickets)
+            wheel.push_back(ticket | PointSet{1} << added);
+    }
+    std::sort(wheel.begin(), wheel.end());
+    return wheel;
+}
+
 // A Steiner system on task.designPoints points, in the orbits of the groups of that many
 // points, the largest first (the fewer the orbits, the smaller the exact cover), each given
 // a bounded search. Where one exists it is often found in milliseconds. On v points no wheel
-// can be smaller. On v + 1 points the last point is dropped. On v - 1 or v - 2 points the
-// missing points are added one at a time (C(v,k,t) <= C(v-1,k,t) + C(v-1,k-1,t-1)), the
-// shorter wheel for each searched for with a quarter of the time left.
+// can be smaller; on v + 1 the last point is dropped; on v - 1 or v - 2 the missing points
+// are added. Returns the size of the wheel offered (0: none).
 int runDesignTask(Portfolio &portfolio, const Task &task, Clock::time_point deadline, std::uint64_t steps)
 {
     constexpr std::uint64_t NodesPerGroup = 20000;
@@ -625,49 +655,30 @@ int runDesignTask(Portfolio &portfolio, const Task &task, Clock::time_point dead
     const std::function<bool()> stopped = [&] { return portfolio.stopped(task.index) || Clock::now() >= deadline; };
     const auto groups = wheelGroups(task.designPoints);
     for (auto group = groups.rbegin(); group != groups.rend() && !stopped(); ++group) {
-        std::vector<PointSet> design = steinerSystemInOrbits(task.designPoints, s.ticketSize, s.match, **group,
-                                                             taskSeed(s.seed, task.index), NodesPerGroup, stopped);
-        if (design.empty())
+        std::vector<PointSet> wheel = steinerSystemInOrbits(task.designPoints, s.ticketSize, s.match, **group,
+                                                            taskSeed(s.seed, task.index), NodesPerGroup, stopped);
+        if (wheel.empty())
             continue;
         if (task.designPoints > s.points)
-            design = withoutLastPoint(design, s.points);
-        // Each point added: the sets of T points holding it are met by a wheel "T-1 if T-1"
-        // on the points before it, of tickets one point shorter, each given the new point.
-        for (int added = task.designPoints; added < s.points; ++added) {
-            CoverSearchSettings rest;
-            rest.points = added;
-            rest.match = s.match - 1;
-            rest.drawn = s.drawn - 1;
-            rest.ticketSize = s.ticketSize - 1;
-            rest.seed = taskSeed(s.seed, task.index);
-            rest.target = static_cast<int>(schonheimBound(rest.points, rest.ticketSize, rest.match));
-            rest.cancel = s.cancel;
-            rest.stepsTaken = s.stepsTaken;
-            if (portfolio.timed) {
-                const Clock::time_point now = Clock::now();
-                rest.deadline = std::min(s.deadline, std::max(deadline, now + (s.deadline - now) / 4));
-            } else {
-                rest.moveLimit = steps;
-            }
-            const std::vector<PointSet> shorter = searchCover(rest);
-            if (shorter.empty() || portfolio.stopped(task.index))
-                return 0;
-            for (const PointSet ticket : shorter)
-                design.push_back(ticket | PointSet{1} << added);
-        }
-        std::sort(design.begin(), design.end());
-        const auto size = static_cast<int>(design.size());
-        portfolio.offer(std::move(design), task.index);
+            wheel = withoutLastPoint(wheel, s.points);
+        else
+            wheel = withPointsAdded(std::move(wheel), task.designPoints, portfolio, task, deadline, steps);
+        const auto size = static_cast<int>(wheel.size());
+        if (size > 0)
+            portfolio.offer(std::move(wheel), task.index);
         return size;
     }
     return 0;
 }
 
-[[gnu::target_clones("popcnt", "default"), gnu::flatten]] int runTask(Portfolio &portfolio, const Task &task,
-                                                                      Clock::time_point deadline, std::uint64_t steps)
+// One local search of the portfolio. Built twice: with the processor's population count
+// where it has one (every x86-64 processor since about 2008), and without; the loader picks
+// the one that runs here. Everything the search calls is inlined into each, so both keep
+// their own loops. Returns the size of the smallest wheel the task held (0: none).
+[[gnu::target_clones("popcnt", "default"), gnu::flatten]] int runSearchTask(Portfolio &portfolio, const Task &task,
+                                                                            Clock::time_point deadline,
+                                                                            std::uint64_t steps)
 {
-    if (task.designPoints != 0)
-        return runDesignTask(portfolio, task, deadline, steps);
     static const PointGroup none;
     const std::vector<PointSet> start = task.fromBest ? portfolio.best() : std::vector<PointSet>{};
     Search search(portfolio, task, task.group ? *task.group : none, taskSeed(portfolio.s.seed, task.index), deadline,
@@ -676,6 +687,13 @@ int runDesignTask(Portfolio &portfolio, const Task &task, Clock::time_point dead
     if (portfolio.s.stepsTaken)
         *portfolio.s.stepsTaken += search.steps();
     return search.heldSize();
+}
+
+// Runs one task of the schedule: the size of the smallest wheel it held (0: none).
+int runTask(Portfolio &portfolio, const Task &task, Clock::time_point deadline, std::uint64_t steps)
+{
+    return task.designPoints != 0 ? runDesignTask(portfolio, task, deadline, steps)
+                                  : runSearchTask(portfolio, task, deadline, steps);
 }
 
 // The systems the counts allow that complete searches have shown not to exist: S(4,5,15)

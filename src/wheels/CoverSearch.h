@@ -39,9 +39,10 @@ struct CoverSearchSettings {
 // unmet sets: tickets trade one number at a time until no set is unmet, and again with one
 // fewer. The first searches run side by side from the start: plain ones with several kinds
 // of moves, one in the orbits of each of several groups of the numbers (rotations, equal
-// cycles, affine maps), and for "T if T", where the counts allow one, an exact search for a
-// Steiner system in a group's orbits (on v numbers, or on v + 1 with one dropped). The rest of the time refines the smallest
-// wheel found, from the latest one each time. Returns the smallest wheel found, also when
+// cycles, affine maps), and for "T if T", where the counts allow one on v - 2 to v + 1
+// numbers, an exact search for a Steiner system in a group's orbits, with numbers then
+// dropped or added. The rest of the time refines the smallest wheel found, from the latest
+// one each time. Returns the smallest wheel found, also when
 // cancelled or stopped (nothing when cancelled before the first wheel is whole). The
 // caller checks it (checkCover) before use. Needs 1 <= T <= M <= ticketSize <= 5,
 // ticketSize <= v <= 30, and a deadline or a step limit.

@@ -155,6 +155,23 @@ std::vector<PointSet> orbitOf(PointSet s, const PointGroup &group)
     return images;
 }
 
+// Calls f(first, images) once for each orbit of the sets of k of the points 0 to v-1: its
+// first set in colex order and all its images.
+template <class F> void forEachOrbit(int v, int k, const PointGroup &group, F &&f)
+{
+    const auto sets = static_cast<std::size_t>(binomial(v, k));
+    std::vector<char> seen(sets, 0);
+    PointSet s = firstSubset(k);
+    for (std::size_t rank = 0; rank < sets; ++rank, s = rank < sets ? nextSubset(s) : s) {
+        if (seen[rank])
+            continue;
+        const std::vector<PointSet> images = orbitOf(s, group);
+        for (const PointSet x : images)
+            seen[static_cast<std::size_t>(subsetRank(x))] = 1;
+        f(s, images);
+    }
+}
+
 } // namespace
 
 bool steinerCountsAdmit(int v, int k, int t)
@@ -173,35 +190,21 @@ std::vector<PointSet> steinerSystemInOrbits(int v, int k, int t, const PointGrou
     if (!steinerCountsAdmit(v, k, t) || v > MaxWheelNumbers + 1)
         return {};
     // The orbits of the t-sets: each set's orbit number, and each orbit's size.
-    const auto tSets = static_cast<std::size_t>(binomial(v, t));
-    std::vector<int> tOrbit(tSets, -1);
+    std::vector<int> tOrbit(static_cast<std::size_t>(binomial(v, t)), -1);
     std::vector<int> tOrbitSize;
-    PointSet set = firstSubset(t);
-    for (std::size_t rank = 0; rank < tSets; ++rank, set = rank < tSets ? nextSubset(set) : set) {
-        if (tOrbit[rank] >= 0)
-            continue;
-        const std::vector<PointSet> images = orbitOf(set, group);
+    forEachOrbit(v, t, group, [&](PointSet, const std::vector<PointSet> &images) {
         for (const PointSet x : images)
             tOrbit[static_cast<std::size_t>(subsetRank(x))] = static_cast<int>(tOrbitSize.size());
         tOrbitSize.push_back(static_cast<int>(images.size()));
-    }
+    });
     // The orbits of tickets that meet each orbit of t-sets they touch exactly once per set:
     // an orbit of n tickets touching an orbit of m t-sets h times (from one ticket) meets
     // each of those sets n h / m times, which must be 1.
     ExactCover cover(static_cast<int>(tOrbitSize.size()));
     std::vector<PointSet> representative;
-    std::vector<int> orbitSize;
-    const auto tickets = static_cast<std::size_t>(binomial(v, k));
-    std::vector<char> seen(tickets, 0);
     std::vector<std::pair<int, int>> hits; // (orbit, times)
     std::vector<int> columns;
-    PointSet ticket = firstSubset(k);
-    for (std::size_t rank = 0; rank < tickets; ++rank, ticket = rank < tickets ? nextSubset(ticket) : ticket) {
-        if (seen[rank])
-            continue;
-        const std::vector<PointSet> images = orbitOf(ticket, group);
-        for (const PointSet x : images)
-            seen[static_cast<std::size_t>(subsetRank(x))] = 1;
+    forEachOrbit(v, k, group, [&](PointSet ticket, const std::vector<PointSet> &images) {
         hits.clear();
         forEachSubset(ticket, t, [&](PointSet sub) {
             const int o = tOrbit[static_cast<std::size_t>(subsetRank(sub))];
@@ -214,14 +217,13 @@ std::vector<PointSet> steinerSystemInOrbits(int v, int k, int t, const PointGrou
         const auto n = static_cast<int>(images.size());
         if (std::any_of(hits.begin(), hits.end(),
                         [&](const auto &h) { return n * h.second != tOrbitSize[static_cast<std::size_t>(h.first)]; }))
-            continue;
+            return;
         columns.clear();
         for (const auto &h : hits)
             columns.push_back(h.first);
         cover.addRow(static_cast<int>(representative.size()), columns);
         representative.push_back(ticket);
-        orbitSize.push_back(n);
-    }
+    });
     RandomSource random(seed);
     if (!cover.solve(random, nodeLimit, stopped))
         return {};
