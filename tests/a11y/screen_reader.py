@@ -357,6 +357,10 @@ def check_search_by_keyboard(screen, checks, main):
     get_drawing = screen.control(search, "push button", "Get Drawing")
     checks.equal("Get Drawing enabled after Return", get_drawing.getState().contains(screen.at.STATE_ENABLED), True)
     screen.press(screen.control(search, "push button", "Cancel"))
+    # The viewer is opened next by a click on the main window's list, which this window
+    # may cover until it has closed.
+    screen.wait("the search window closed by Cancel",
+                lambda: all(w is None or w.name != search.name for w in screen.windows()))
 
 
 def run_checks(screen, checks):
